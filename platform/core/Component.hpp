@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+class Object;
+class Transform;
+class Scene;
+struct TypeInfo;
+
+/// Anything attached to an object: engine components (camera, renderer, collider, widget...) and behaviours.
+/// Owned by its object; dies with it.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& object() const { return *m_object; }
+    Transform& transform() const;
+    Scene& scene() const;
+    /// The registered type of this component (set when created through the registry).
+    const TypeInfo* typeInfo() const { return m_type; }
+    std::string_view typeName() const;
+
+    /// Engine components: called after every field of the scene was set and every reference resolved, before any
+    /// behaviour's creation call. Build caches here (meshes, bodies).
+    virtual void onLoaded() {}
+    /// Engine components: the object became active (true) or inactive (false) in the hierarchy.
+    virtual void onActiveChanged(bool /*activeInHierarchy*/) {}
+
+private:
+    friend class Object;
+    friend class Scene;
+    friend class SceneBuilder;
+    Object* m_object = nullptr;
+    const TypeInfo* m_type = nullptr;
+};
+
+}  // namespace platform

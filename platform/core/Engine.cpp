@@ -1,0 +1,239 @@
+#include "platform/core/Engine.hpp"
+
+#include <cassert>
+#include <filesystem>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/core/SceneFile.hpp"
+
+namespace platform {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+double routineClock() { return g_current ? g_current->time().time : 0.0; }
+
+float Random::range(float min, float max) {
+    if (min > max) std::swap(min, max);
+    std::uniform_real_distribution<double> d(min, std::nextafter(static_cast<double>(max), 1e300));
+    return static_cast<float>(std::min(d(m_engine), static_cast<double>(max)));
+}
+
+Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_random(options.seed) {
+    m_random.seed(m_options.seed);
+    m_previous = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    unload();
+    if (g_current == this) g_current = m_previous;
+}
+
+Engine* Engine::current() { return g_current; }
+
+void Engine::addSystem(System* system) {
+    assert(system && "addSystem needs a system");
+    m_systems.push_back(system);
+}
+
+std::string Engine::fileFor(const std::string& name) const {
+    return (std::filesystem::path(m_options.scenesDir) / (name + ".yaml")).string();
+}
+
+int Engine::indexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < m_options.buildList.size(); ++i)
+        if (m_options.buildList[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Engine::start() {
+    const std::string materials = (std::filesystem::path(m_options.scenesDir) / "materials.yaml").string();
+    if (std::string err = m_assets.loadMaterials(materials); !err.empty()) return err;
+    if (m_options.buildList.empty()) return "the build list holds no scene";
+    // Check every scene of the build list before any behaviour runs: a bad file stops the start, not a drive.
+    m_files.clear();
+    for (const std::string& name : m_options.buildList) {
+        std::string err;
+        auto file = SceneFile::load(m_options.scenesDir, name, err);
+        if (!file) return err;
+        Scene dry(name, static_cast<int>(m_files.size()));
+        if (err = file->build(dry, m_assets, false); !err.empty()) return err;
+        m_files.push_back(std::move(file));
+    }
+    return loadNow(0);
+}
+
+void Engine::requestLoad(std::string_view sceneName) { m_pending = Pending{std::string(sceneName), -1}; }
+void Engine::requestLoad(int buildIndex) { m_pending = Pending{"", buildIndex}; }
+
+std::string Engine::loadNow(std::string_view sceneName) {
+    const int index = indexOf(sceneName);
+    if (index < 0) return "no scene named \"" + std::string(sceneName) + "\" in the build list";
+    return loadNow(index);
+}
+
+std::string Engine::loadNow(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(m_options.buildList.size()))
+        return "no scene at build index " + std::to_string(buildIndex) + " (the build list has " +
+               std::to_string(m_options.buildList.size()) + ")";
+    return loadFile(m_options.buildList[static_cast<std::size_t>(buildIndex)], buildIndex);
+}
+
+void Engine::unload() {
+    if (!m_scene) return;
+    for (System* s : m_systems) s->onSceneUnloading(*m_scene);
+    m_scene.reset();
+}
+
+std::string Engine::loadFile(const std::string& name, int buildIndex) {
+    const SceneFile* file = nullptr;
+    std::unique_ptr<SceneFile> fresh;
+    if (static_cast<std::size_t>(buildIndex) < m_files.size()) {
+        file = m_files[static_cast<std::size_t>(buildIndex)].get();
+    } else {
+        std::string err;
+        fresh = SceneFile::load(m_options.scenesDir, name, err);
+        if (!fresh) return err;
+        file = fresh.get();
+    }
+    unload();
+    auto scene = std::make_unique<Scene>(name, buildIndex);
+    if (std::string err = file->build(*scene, m_assets, true); !err.empty()) return err;
+    m_scene = std::move(scene);
+    m_physicsAccumulator = 0.0;
+    for (System* s : m_systems) s->onSceneBuilt(*m_scene);
+    logLine("scene", "loaded \"" + name + "\" (build index " + std::to_string(buildIndex) + ")");
+    // Creation calls for every active behaviour in scene-file order, then every first-run call.
+    m_scene->setLive(true);
+    m_scene->createUnder(m_scene->root());
+    m_scene->runPendingStarts();
+    return {};
+}
+
+void Engine::setGraphics(const GraphicsSettings& g) {
+    m_graphics = g;
+    for (System* s : m_systems) s->onGraphicsSettingsChanged(m_graphics);
+}
+
+void Engine::runFrame(float seconds) {
+    // The order of a frame (the one place it is written):
+    //  1. input: devices polled, widget events delivered (button presses run their bound operations);
+    //  2. first-run calls still owed, then every behaviour's onFrame;
+    //  3. due repeating timers and routines;
+    //  4. as many fixed physics steps as the elapsed time holds, each: onPhysicsStep of every behaviour, one
+    //     simulation step, then collision and trigger events (delivered by the physics system);
+    //  5. drawing of the enabled cameras by depth;
+    //  6. GUI pass: every behaviour's onGui, then widgets and labels are drawn and the frame is presented;
+    //  7. the requested scene load, if any (the last request of the frame wins).
+    if (!m_scene) return;
+    Scene& scene = *m_scene;
+    m_time.frameSeconds = seconds;
+    m_time.deltaTime = seconds;
+    m_time.time += seconds;
+    ++m_time.frameCount;
+    m_guiLabels.clear();
+
+    for (System* s : m_systems) s->input(scene);
+
+    scene.runPendingStarts();
+    {
+        const std::vector<Behaviour*> list = scene.behaviours();
+        for (Behaviour* b : list)
+            if (b->started() && b->object().activeInHierarchy()) b->onFrame();
+    }
+
+    runTimersAndRoutines();
+
+    m_physicsAccumulator += seconds;
+    // A small tolerance so that 0.02 s of frames gives exactly one step despite rounding.
+    while (m_physicsAccumulator + 1e-9 >= Time::kPhysicsStepSeconds && !m_pending) {
+        m_physicsAccumulator -= Time::kPhysicsStepSeconds;
+        runPhysicsStep();
+    }
+    if (m_pending) m_physicsAccumulator = 0.0;
+    m_time.deltaTime = seconds;
+
+    for (System* s : m_systems) s->draw(scene);
+
+    {
+        const std::vector<Behaviour*> list = scene.behaviours();
+        for (Behaviour* b : list)
+            if (b->started() && b->object().activeInHierarchy()) b->onGui();
+    }
+    for (System* s : m_systems) s->gui(scene);
+
+    if (m_pending) {
+        const Pending p = *m_pending;
+        m_pending.reset();
+        const std::string err = p.index >= 0 ? loadNow(p.index) : loadNow(p.name);
+        if (!err.empty()) {
+            m_fatalError = err;
+            logLine("scene", "scene load failed: " + err);
+        }
+    }
+}
+
+void Engine::runPhysicsStep() {
+    Scene& scene = *m_scene;
+    m_time.deltaTime = Time::kPhysicsStepSeconds;
+    ++m_time.physicsStepCount;
+    scene.runPendingStarts();
+    const std::vector<Behaviour*> list = scene.behaviours();
+    for (Behaviour* b : list)
+        if (b->started() && b->object().activeInHierarchy()) b->onPhysicsStep();
+    for (System* s : m_systems) s->physicsStep(scene, Time::kPhysicsStepSeconds);
+}
+
+void Engine::runTimersAndRoutines() {
+    const double now = m_time.time;
+    const std::vector<Behaviour*> list = m_scene->behaviours();
+    for (Behaviour* b : list) {
+        if (!b->started() || !b->object().activeInHierarchy()) continue;
+        // Timers: each due one fires once per frame at most; its next time moves by whole periods.
+        for (std::size_t i = 0; i < b->m_timers.size(); ++i) {
+            if (b->m_timers[i].nextTime > now + 1e-9) continue;
+            const std::string op = b->m_timers[i].op;
+            const float period = b->m_timers[i].periodSeconds;
+            while (b->m_timers[i].nextTime <= now + 1e-9) b->m_timers[i].nextTime += period;
+            if (const OpInfo* info = b->typeInfo()->op(op)) info->invoke(b, OpArg::none());
+            if (m_pending || !b->object().activeInHierarchy()) break;
+        }
+        // Routines: resume each due one; a routine started now waits for its own time.
+        for (std::size_t i = 0; i < b->m_routines.size(); ++i) {
+            if (b->m_routines[i].done() || b->m_routines[i].wakeTime() > now + 1e-9) continue;
+            b->m_routines[i].resume();
+        }
+        std::erase_if(b->m_routines, [](const Routine& r) { return r.done(); });
+    }
+}
+
+Engine& engine() {
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+Time& time() { return engine().time(); }
+Random& random() { return engine().random(); }
+Scene& activeScene() {
+    assert(engine().scene() && "no scene is loaded");
+    return *engine().scene();
+}
+int activeSceneBuildIndex() { return engine().scene() ? engine().scene()->buildIndex() : -1; }
+void loadScene(std::string_view name) { engine().requestLoad(name); }
+void loadScene(int buildIndex) { engine().requestLoad(buildIndex); }
+Assets& assets() { return engine().assets(); }
+
+void setQualityLevel(int level) {
+    GraphicsSettings g = engine().graphics();
+    g.qualityLevel = level;
+    engine().setGraphics(g);
+}
+
+void guiLabel(float x, float y, float width, float height, std::string text, int fontSize) {
+    engine().guiLabels().push_back(GuiLabel{x, y, width, height, std::move(text), fontSize, Color::white()});
+}
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/core/Object.hpp"
+
+#include <cassert>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Scene.hpp"
+
+namespace platform {
+
+Transform& Component::transform() const { return m_object->transform(); }
+Scene& Component::scene() const { return m_object->scene(); }
+
+Object::Object(Scene& scene, std::string name) : m_scene(&scene), m_name(std::move(name)) {}
+
+Object::~Object() {
+    // Children first, then components, so a component never outlives what it points into on its own object.
+    m_children.clear();
+    m_components.clear();
+}
+
+std::string Object::path() const {
+    if (!m_parent) return "";
+    return m_parent->path() + "/" + m_name;
+}
+
+bool Object::activeInHierarchy() const {
+    for (const Object* o = this; o; o = o->m_parent)
+        if (!o->m_activeSelf) return false;
+    return true;
+}
+
+void Object::setActive(bool active) {
+    if (m_activeSelf == active) return;
+    const bool wasActive = activeInHierarchy();
+    m_activeSelf = active;
+    propagateActive(wasActive);
+}
+
+void Object::propagateActive(bool wasActive) {
+    const bool isActive = activeInHierarchy();
+    if (wasActive == isActive) return;
+    // Tell engine components of the whole subtree whose state really changed.
+    struct Walk {
+        static void run(Object& o, bool state) {
+            if (!o.m_activeSelf) return;  // its subtree stays inactive either way
+            for (const auto& c : o.m_components) c->onActiveChanged(state);
+            for (const auto& ch : o.m_children) run(*ch, state);
+        }
+    };
+    Walk::run(*this, isActive);
+    if (isActive && m_scene->live()) m_scene->createUnder(*this);
+}
+
+Object* Object::findChild(std::string_view childName) const {
+    for (const auto& c : m_children)
+        if (c->m_name == childName) return c.get();
+    return nullptr;
+}
+
+Object& Object::addChild(std::string childName) {
+    m_children.push_back(std::make_unique<Object>(*m_scene, std::move(childName)));
+    Object& c = *m_children.back();
+    c.m_parent = this;
+    m_scene->markStructureChanged();
+    return c;
+}
+
+void Object::attach(std::unique_ptr<Component> component) {
+    assert(component && "attach needs a component");
+    component->m_object = this;
+    const bool isBehaviour = dynamic_cast<Behaviour*>(component.get()) != nullptr;
+    m_components.push_back(std::move(component));
+    if (isBehaviour) {
+        m_scene->markStructureChanged();
+        if (m_scene->live() && activeInHierarchy()) m_scene->createUnder(*this);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+namespace platform {
+
+/// A resumable routine: a C++20 coroutine that waits seconds of game time between its steps.
+/// Its first step runs at once, when the routine function is called; `co_await waitSeconds(s)` suspends it and
+/// the frame loop resumes it in the timers-and-routines phase of the first frame at which s seconds have passed.
+/// Hand it to Behaviour::startRoutine; it is destroyed with its behaviour (that is, with its object) and is
+/// paused while the object is inactive.
+class Routine {
+public:
+    struct promise_type {
+        double wakeTime = 0.0;  ///< Game time, s, at which the routine is due again.
+        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : m_handle(h) {}
+    Routine(Routine&& o) noexcept : m_handle(std::exchange(o.m_handle, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            reset();
+            m_handle = std::exchange(o.m_handle, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { reset(); }
+
+    bool done() const { return !m_handle || m_handle.done(); }
+    double wakeTime() const { return m_handle ? m_handle.promise().wakeTime : 0.0; }
+    void resume() {
+        if (!done()) m_handle.resume();
+    }
+
+private:
+    void reset() {
+        if (m_handle) m_handle.destroy();
+        m_handle = {};
+    }
+    Handle m_handle;
+};
+
+/// Current game time, s, as the frame loop sees it (defined by the loop).
+double routineClock();
+
+/// Awaitable: `co_await waitSeconds(0.5)` resumes the routine 0.5 s of game time later (at the earliest in the
+/// next frame, even for 0).
+struct WaitSeconds {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().wakeTime = routineClock() + seconds; }
+    void await_resume() const noexcept {}
+};
+
+inline WaitSeconds waitSeconds(double seconds) { return WaitSeconds{seconds}; }
+
+}  // namespace platform

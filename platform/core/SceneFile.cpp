@@ -1,0 +1,481 @@
+#include "platform/core/SceneFile.hpp"
+
+#include <yaml-cpp/yaml.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Registry.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxDepth = 64;            ///< Deepest nesting of YAML values or objects accepted.
+constexpr std::size_t kMaxNodes = 2'000'000;  ///< Guards against alias bombs.
+constexpr int kMaxPrefabDepth = 16;      ///< Prefabs inside prefabs; deeper means a cycle.
+
+struct YamlConverter {
+    std::string file;
+    std::size_t count = 0;
+    std::string error;
+
+    bool fail(const YAML::Mark& m, const std::string& why) {
+        if (error.empty())
+            error = file + ":" + std::to_string(m.line + 1) + ":" + std::to_string(m.column + 1) + ": " + why;
+        return false;
+    }
+
+    bool convert(const YAML::Node& y, Node& out, int depth) {
+        if (++count > kMaxNodes) return fail(y.Mark(), "the file is too large (too many values)");
+        if (depth > kMaxDepth) return fail(y.Mark(), "values nested too deeply");
+        out.line = y.Mark().line + 1;
+        out.column = y.Mark().column + 1;
+        switch (y.Type()) {
+            case YAML::NodeType::Undefined:
+            case YAML::NodeType::Null:
+                out.kind = Node::Kind::Null;
+                return true;
+            case YAML::NodeType::Scalar:
+                out.kind = Node::Kind::Scalar;
+                out.scalar = y.Scalar();
+                out.quoted = y.Tag() == "!";
+                return true;
+            case YAML::NodeType::Sequence:
+                out.kind = Node::Kind::Sequence;
+                for (const auto& item : y) {
+                    out.items.emplace_back();
+                    if (!convert(item, out.items.back(), depth + 1)) return false;
+                }
+                return true;
+            case YAML::NodeType::Map: {
+                out.kind = Node::Kind::Map;
+                std::set<std::string> seen;
+                for (const auto& kv : y) {
+                    if (!kv.first.IsScalar()) return fail(kv.first.Mark(), "a key must be a plain text");
+                    const std::string key = kv.first.Scalar();
+                    if (!seen.insert(key).second) return fail(kv.first.Mark(), "duplicate key \"" + key + "\"");
+                    out.entries.emplace_back(key, Node{});
+                    if (!convert(kv.second, out.entries.back().second, depth + 1)) return false;
+                }
+                return true;
+            }
+        }
+        return true;
+    }
+};
+
+/// Rejects bracket nesting the YAML parser would recurse into without bound.
+bool nestingTooDeep(const std::string& text) {
+    int depth = 0;
+    bool inSingle = false;
+    bool inDouble = false;
+    for (char c : text) {
+        if (c == '\'' && !inDouble) inSingle = !inSingle;
+        else if (c == '"' && !inSingle) inDouble = !inDouble;
+        else if (c == '\n') inSingle = inDouble = false;
+        else if (!inSingle && !inDouble) {
+            if (c == '[' || c == '{') {
+                if (++depth > kMaxDepth) return true;
+            } else if ((c == ']' || c == '}') && depth > 0) {
+                --depth;
+            }
+        }
+    }
+    return false;
+}
+
+std::string at(const std::string& file, const Node& n, const std::string& objectPath, const std::string& why) {
+    return file + ":" + std::to_string(n.line) + ":" + std::to_string(n.column) + ": " +
+           (objectPath.empty() ? std::string() : objectPath + ": ") + why;
+}
+
+using ObjectDesc = SceneFile::ObjectDesc;
+using ComponentDesc = SceneFile::ComponentDesc;
+
+class Parser {
+public:
+    Parser(std::string scenesDir) : m_dir(std::move(scenesDir)) {}
+
+    std::string error;
+
+    bool parseObject(const Node& n, const std::string& file, const std::string& parentPath, ObjectDesc& out,
+                     int prefabDepth) {
+        if (!n.isMap()) return fail(file, n, parentPath, "an object must be a map (name, components, ...)");
+        out.file = file;
+        out.line = n.line;
+        out.column = n.column;
+        std::string path = parentPath + "/";
+        if (const Node* name = n.get("name")) {
+            if (!name->isScalar() || name->scalar.empty())
+                return fail(file, *name, parentPath, "name must be a non-empty text");
+            path += name->scalar;
+        } else {
+            path += "?";
+        }
+        if (const Node* prefab = n.get("prefab")) {
+            if (!prefab->isScalar()) return fail(file, *prefab, path, "prefab must be a prefab name");
+            if (!loadPrefab(prefab->scalar, *prefab, file, parentPath, out, prefabDepth)) return false;
+            out.file = file;
+            out.line = n.line;
+            out.column = n.column;
+        } else if (!n.get("name")) {
+            return fail(file, n, parentPath, "an object needs a name (or a prefab)");
+        }
+        for (const auto& [key, v] : n.entries) {
+            if (key == "name") {
+                if (!v.scalar.empty() && v.scalar.find('/') != std::string::npos)
+                    return fail(file, v, parentPath, "an object name may not hold \"/\"");
+                out.name = v.scalar;
+            } else if (key == "tag") {
+                if (!v.isScalar() || v.scalar.empty()) return fail(file, v, path, "tag must be a non-empty text");
+                out.tag = v.scalar;
+            } else if (key == "active") {
+                std::string e;
+                if (!detail::readBool(out.active, v, e)) return fail(file, v, path, "active: " + e);
+            } else if (key == "transform") {
+                if (!parseTransform(v, file, path, out)) return false;
+            } else if (key == "components") {
+                if (!v.isSequence()) return fail(file, v, path, "components must be a list");
+                for (const Node& c : v.items)
+                    if (!parseComponent(c, file, path, out, true)) return false;
+            } else if (key == "children") {
+                if (!v.isSequence()) return fail(file, v, path, "children must be a list");
+                for (const Node& c : v.items) {
+                    out.children.emplace_back();
+                    if (!parseObject(c, file, parentPath + "/" + out.name, out.children.back(), prefabDepth))
+                        return false;
+                }
+            } else if (key == "prefab" || key == "overrides") {
+                // handled around this loop
+            } else {
+                return fail(file, v, path,
+                            "unknown key \"" + key +
+                                "\" (an object has name, tag, active, transform, components, children, prefab, "
+                                "overrides)");
+            }
+        }
+        path = parentPath + "/" + out.name;
+        if (const Node* ov = n.get("overrides")) {
+            if (!n.get("prefab")) return fail(file, *ov, path, "overrides apply to prefab instances only");
+            if (!ov->isMap()) return fail(file, *ov, path, "overrides must map relative paths to changes");
+            for (const auto& [rel, change] : ov->entries)
+                if (!applyOverride(rel, change, file, path, out)) return false;
+        }
+        std::set<std::string> names;
+        for (const ObjectDesc& c : out.children)
+            if (!names.insert(c.name).second)
+                return fail(c.file, Node{Node::Kind::Null, {}, false, {}, {}, c.line, c.column}, path,
+                            "two children named \"" + c.name + "\" (sibling names must differ so paths are unique)");
+        return true;
+    }
+
+    bool parseTransform(const Node& v, const std::string& file, const std::string& path, ObjectDesc& out) {
+        if (!v.isMap()) return fail(file, v, path, "transform must be a map (position, euler, scale)");
+        for (const auto& [k, val] : v.entries) {
+            std::string e;
+            float* dst = k == "position" ? &out.position.x
+                         : k == "euler"  ? &out.euler.x
+                         : k == "scale"  ? &out.scale.x
+                                         : nullptr;
+            if (!dst) return fail(file, val, path, "unknown transform key \"" + k + "\" (position, euler, scale)");
+            if (!detail::readFloats(dst, 3, val, e)) return fail(file, val, path, k + ": " + e);
+        }
+        return true;
+    }
+
+    bool parseComponent(const Node& c, const std::string& file, const std::string& path, ObjectDesc& out,
+                        bool mergeSameType) {
+        if (!c.isMap()) return fail(file, c, path, "a component must be a map with a type");
+        const Node* type = c.get("type");
+        if (!type || !type->isScalar()) return fail(file, c, path, "a component needs type: NAME");
+        const TypeInfo* info = Registry::instance().find(type->scalar);
+        if (!info) return fail(file, *type, path, "unknown component type \"" + type->scalar + "\"");
+        Node fields;
+        fields.kind = Node::Kind::Map;
+        fields.line = c.line;
+        fields.column = c.column;
+        for (const auto& [k, v] : c.entries) {
+            if (k == "type") continue;
+            if (!info->field(k)) {
+                std::string known;
+                for (const auto& f : info->fields) known += (known.empty() ? "" : ", ") + f.name;
+                return fail(file, v, path,
+                            info->name + " has no field \"" + k + "\"" +
+                                (known.empty() ? std::string(" (it has no fields)") : " (fields: " + known + ")"));
+            }
+            fields.entries.emplace_back(k, v);
+        }
+        if (mergeSameType) {
+            for (ComponentDesc& existing : out.components) {
+                if (existing.type != info || existing.file == file) continue;
+                // An instance or override changes the prefab's component of that type.
+                for (auto& [k, v] : fields.entries) {
+                    bool replaced = false;
+                    for (auto& [ek, ev] : existing.fields.entries)
+                        if (ek == k) {
+                            ev = v;
+                            replaced = true;
+                        }
+                    if (!replaced) existing.fields.entries.emplace_back(k, v);
+                }
+                existing.file = file;
+                return true;
+            }
+        }
+        out.components.push_back({info, std::move(fields), file});
+        return true;
+    }
+
+    bool applyOverride(const std::string& rel, const Node& change, const std::string& file,
+                       const std::string& instancePath, ObjectDesc& root) {
+        ObjectDesc* target = &root;
+        std::stringstream ss(rel);
+        std::string part;
+        while (std::getline(ss, part, '/')) {
+            if (part.empty() || part == ".") continue;
+            ObjectDesc* next = nullptr;
+            for (ObjectDesc& ch : target->children)
+                if (ch.name == part) next = &ch;
+            if (!next) return fail(file, change, instancePath, "override path \"" + rel + "\" names no object of the prefab");
+            target = next;
+        }
+        if (!change.isMap()) return fail(file, change, instancePath, "an override must be a map");
+        const std::string path = instancePath + "/" + rel;
+        for (const auto& [k, v] : change.entries) {
+            std::string e;
+            if (k == "active") {
+                if (!detail::readBool(target->active, v, e)) return fail(file, v, path, "active: " + e);
+            } else if (k == "tag") {
+                if (!v.isScalar()) return fail(file, v, path, "tag must be a text");
+                target->tag = v.scalar;
+            } else if (k == "transform") {
+                if (!parseTransform(v, file, path, *target)) return false;
+            } else if (k == "components") {
+                if (!v.isSequence()) return fail(file, v, path, "components must be a list");
+                for (const Node& c : v.items)
+                    if (!parseComponent(c, file, path, *target, true)) return false;
+            } else {
+                return fail(file, v, path, "unknown override key \"" + k + "\" (active, tag, transform, components)");
+            }
+        }
+        return true;
+    }
+
+    bool loadPrefab(const std::string& name, const Node& at_, const std::string& file, const std::string& parentPath,
+                    ObjectDesc& out, int depth) {
+        if (depth >= kMaxPrefabDepth)
+            return fail(file, at_, parentPath, "prefab \"" + name + "\" nests too deeply (a prefab that holds itself?)");
+        if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
+            return fail(file, at_, parentPath, "prefab name \"" + name + "\" is not a plain name");
+        const std::string prefabFile = (std::filesystem::path(m_dir) / "prefabs" / (name + ".yaml")).string();
+        std::string text;
+        if (!readTextFile(prefabFile, text))
+            return fail(file, at_, parentPath, "prefab \"" + name + "\" not found (" + prefabFile + ")");
+        std::string yerr;
+        if (nestingTooDeep(text)) return fail(file, at_, parentPath, prefabFile + ": values nested too deeply");
+        Node root = parseYaml(text, prefabFile, yerr);
+        if (!yerr.empty()) {
+            error = yerr;
+            return false;
+        }
+        return parseObject(root, prefabFile, parentPath, out, depth + 1);
+    }
+
+private:
+    bool fail(const std::string& file, const Node& n, const std::string& path, const std::string& why) {
+        if (error.empty()) error = at(file, n, path, why);
+        return false;
+    }
+    std::string m_dir;
+};
+
+/// Reads fields while a scene is built; resolves paths against the scene being built.
+class BuildReader final : public FieldReader {
+public:
+    BuildReader(Scene& scene, Assets& assets) : m_scene(scene), m_assets(assets) {}
+    Object* current = nullptr;
+
+    Object& self() override { return *current; }
+
+    Object* resolveObject(const Node& n, std::string& error) override {
+        if (!n.isScalar() || n.scalar.empty()) {
+            error = "expected an object path";
+            return nullptr;
+        }
+        const std::string& p = n.scalar;
+        Object* found = nullptr;
+        if (p.front() == '/') {
+            found = m_scene.findByPath(p);
+        } else if (p == "." || p.rfind("./", 0) == 0 || p.rfind("../", 0) == 0 || p == "..") {
+            Object* cur = current;
+            std::stringstream ss(p);
+            std::string part;
+            while (cur && std::getline(ss, part, '/')) {
+                if (part.empty() || part == ".") continue;
+                cur = part == ".." ? cur->parent() : cur->findChild(part);
+            }
+            found = cur && cur->parent() ? cur : nullptr;
+        } else {
+            error = "object path \"" + p + "\" must start with \"/\" (from the scene root) or \"./\" or \"../\"";
+            return nullptr;
+        }
+        if (!found) error = "no object at \"" + p + "\" (relative to \"" + current->path() + "\")";
+        return found;
+    }
+
+    Asset* findAsset(std::string_view name) override { return m_assets.find(name); }
+    const TypeInfo* findType(std::string_view name) override { return Registry::instance().find(name); }
+
+private:
+    Scene& m_scene;
+    Assets& m_assets;
+};
+
+struct Pending {
+    Component* component;
+    const ComponentDesc* desc;
+    Object* object;
+};
+
+}  // namespace
+
+/// Builds objects; a friend of Object and Component so that flags are set without running hooks.
+class SceneBuilder {
+public:
+    static void create(Object& parent, const ObjectDesc& d, std::vector<Pending>& pending) {
+        Object& o = parent.addChild(d.name);
+        o.m_tag = d.tag;
+        o.m_activeSelf = d.active;
+        o.m_transform.localPosition = d.position;
+        o.m_transform.localRotation = Quat::euler(d.euler);
+        o.m_transform.localScale = d.scale;
+        for (const ComponentDesc& c : d.components) {
+            std::unique_ptr<Component> comp = c.type->create();
+            comp->m_type = c.type;
+            Component* raw = comp.get();
+            comp->m_object = &o;
+            o.m_components.push_back(std::move(comp));
+            pending.push_back({raw, &c, &o});
+        }
+        for (const ObjectDesc& ch : d.children) create(o, ch, pending);
+    }
+};
+
+bool readTextFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
+
+Node parseYaml(const std::string& text, const std::string& fileLabel, std::string& error) {
+    error.clear();
+    Node out;
+    if (nestingTooDeep(text)) {
+        error = fileLabel + ":1:1: values nested too deeply";
+        return out;
+    }
+    try {
+        const YAML::Node y = YAML::Load(text);
+        YamlConverter conv{fileLabel, 0, {}};
+        if (!conv.convert(y, out, 0)) error = conv.error;
+    } catch (const YAML::Exception& e) {
+        error = fileLabel + ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) + ": " +
+                e.msg;
+    } catch (const std::exception& e) {
+        error = fileLabel + ": " + e.what();
+    }
+    return out;
+}
+
+std::unique_ptr<SceneFile> SceneFile::load(const std::string& scenesDir, const std::string& name, std::string& error) {
+    const std::string file = (std::filesystem::path(scenesDir) / (name + ".yaml")).string();
+    std::string text;
+    if (!readTextFile(file, text)) {
+        error = file + ": cannot read the scene file";
+        return nullptr;
+    }
+    auto sf = parse(text, file, scenesDir, error);
+    if (sf && sf->m_name != name) {
+        error = file + ":1:1: the file says scene \"" + sf->m_name + "\" but is named \"" + name + "\"";
+        return nullptr;
+    }
+    return sf;
+}
+
+std::unique_ptr<SceneFile> SceneFile::parse(const std::string& text, const std::string& fileLabel,
+                                            const std::string& scenesDir, std::string& error) {
+    Node root = parseYaml(text, fileLabel, error);
+    if (!error.empty()) return nullptr;
+    if (!root.isMap()) {
+        error = at(fileLabel, root, "", "a scene file is a map with scene: NAME and objects: [...]");
+        return nullptr;
+    }
+    auto sf = std::make_unique<SceneFile>();
+    Parser p(scenesDir);
+    for (const auto& [k, v] : root.entries) {
+        if (k == "scene") {
+            if (!v.isScalar() || v.scalar.empty()) {
+                error = at(fileLabel, v, "", "scene must be the scene's name");
+                return nullptr;
+            }
+            sf->m_name = v.scalar;
+        } else if (k == "objects") {
+            if (!v.isSequence()) {
+                error = at(fileLabel, v, "", "objects must be a list");
+                return nullptr;
+            }
+            std::set<std::string> names;
+            for (const Node& o : v.items) {
+                sf->m_objects.emplace_back();
+                if (!p.parseObject(o, fileLabel, "", sf->m_objects.back(), 0)) {
+                    error = p.error;
+                    return nullptr;
+                }
+                if (!names.insert(sf->m_objects.back().name).second) {
+                    error = at(fileLabel, o, "", "two top-level objects named \"" + sf->m_objects.back().name + "\"");
+                    return nullptr;
+                }
+            }
+        } else {
+            error = at(fileLabel, v, "", "unknown key \"" + k + "\" (a scene file has scene and objects)");
+            return nullptr;
+        }
+    }
+    if (sf->m_name.empty()) {
+        error = at(fileLabel, root, "", "the scene file needs scene: NAME");
+        return nullptr;
+    }
+    return sf;
+}
+
+std::string SceneFile::build(Scene& scene, Assets& assets, bool finish) const {
+    std::vector<Pending> pending;
+    for (const ObjectDesc& d : m_objects) SceneBuilder::create(scene.root(), d, pending);
+    scene.markStructureChanged();
+    BuildReader reader(scene, assets);
+    for (const Pending& p : pending) {
+        reader.current = p.object;
+        for (const auto& [name, value] : p.desc->fields.entries) {
+            const FieldInfo* f = p.desc->type->field(name);
+            std::string err;
+            if (!f->read(*p.component, value, reader, err))
+                return at(p.desc->file, value, p.object->path(), p.desc->type->name + "." + name + ": " + err);
+        }
+    }
+    if (finish)
+        for (const Pending& p : pending)
+            if (!p.desc->type->isBehaviour) p.component->onLoaded();
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/Engine.hpp"
+
+namespace platform {
+
+/// Delivers widget events in the input phase of a frame: events queued by the window's pointer handling or by
+/// a script run there, in order, so bound operations always run at the same point of the frame. Also ramps the
+/// input axes. The drawing of widgets is the renderer's; this system is the same in headless runs.
+class UiSystem : public System {
+public:
+    /// Runs `event` in the next input phase.
+    void queue(std::function<void()> event) { m_queue.push_back(std::move(event)); }
+    void input(Scene& scene) override;
+    void onSceneUnloading(Scene&) override { m_queue.clear(); }
+
+private:
+    std::vector<std::function<void()>> m_queue;
+};
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+#include "platform/ui/Widgets.hpp"
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Object.hpp"
+
+namespace platform {
+
+namespace {
+
+void runAll(const std::vector<Binding>& list, const OpArg& arg) {
+    // Copy: an operation may deactivate or rebuild what holds the list.
+    const std::vector<Binding> copy = list;
+    for (const Binding& b : copy) b.invoke(arg);
+}
+
+}  // namespace
+
+void Widget::screenRect(float& outX, float& outY, float& outW, float& outH) const {
+    float px = 0, py = 0, pw = 1920, ph = 1080;
+    for (const Object* p = object().parent(); p; p = p->parent()) {
+        if (const Widget* w = p->getComponent<Widget>()) {
+            w->screenRect(px, py, pw, ph);
+            break;
+        }
+    }
+    float ax = 0, ay = 0;  // anchor point inside the parent, and the matching pivot of this rectangle
+    if (anchor.find("right") != std::string::npos) ax = 1;
+    else if (anchor == "top" || anchor == "center" || anchor == "bottom") ax = 0.5f;
+    if (anchor.rfind("bottom", 0) == 0) ay = 1;
+    else if (anchor == "left" || anchor == "center" || anchor == "right") ay = 0.5f;
+    outX = px + pw * ax - width * ax + x;
+    outY = py + ph * ay - height * ay + y;
+    outW = width;
+    outH = height;
+}
+
+bool Button::usable() const { return interactable && object().activeInHierarchy(); }
+
+bool Button::press() {
+    if (!usable()) return false;
+    pressed = true;
+    runAll(onPress, {});
+    for (const auto& c : object().components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started()) b->onButtonPress();
+    return true;
+}
+
+bool Button::release(bool inside) {
+    if (!pressed) return false;
+    pressed = false;
+    runAll(onRelease, {});
+    for (const auto& c : object().components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started()) b->onButtonRelease();
+    if (inside && usable()) runAll(onClick, {});
+    return true;
+}
+
+bool Button::click(const OpArg& overrideArg) {
+    if (!usable()) return false;
+    pressed = true;
+    runAll(onPress, {});
+    pressed = false;
+    runAll(onRelease, {});
+    runAll(onClick, overrideArg);
+    return true;
+}
+
+bool Dropdown::select(int index) {
+    if (!object().activeInHierarchy() || index < 0 || index >= static_cast<int>(options.size())) return false;
+    value = index;
+    runAll(onValueChanged, OpArg::ofInt(index));
+    return true;
+}
+
+bool Slider::slide(float v) {
+    if (!object().activeInHierarchy()) return false;
+    v = clampf(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    if (wholeNumbers) v = std::round(v);
+    value = v;
+    runAll(onValueChanged, OpArg::ofFloat(v));
+    return true;
+}
+
+bool InputField::type(const std::string& t) {
+    if (!object().activeInHierarchy()) return false;
+    text = characterLimit > 0 ? utf8Truncate(t, static_cast<std::size_t>(characterLimit)) : t;
+    runAll(onEndEdit, {});
+    return true;
+}
+
+std::size_t utf8Length(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string utf8Truncate(const std::string& s, std::size_t maxChars) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (chars == maxChars) return s.substr(0, i);
+            ++chars;
+        }
+    }
+    return s;
+}
+
+void Panel::describe(Describer<Panel>& d) {
+    describeWidget(d);
+    d.field("image", &Panel::image).field("cornerRadius", &Panel::cornerRadius);
+}
+
+void Label::describe(Describer<Label>& d) {
+    describeWidget(d);
+    d.field("text", &Label::text).field("fontSize", &Label::fontSize).field("align", &Label::align);
+}
+
+void Button::describe(Describer<Button>& d) {
+    describeWidget(d);
+    d.field("text", &Button::text).field("fontSize", &Button::fontSize).field("interactable", &Button::interactable);
+    d.field("onClick", &Button::onClick).field("onPress", &Button::onPress).field("onRelease", &Button::onRelease);
+}
+
+void Dropdown::describe(Describer<Dropdown>& d) {
+    describeWidget(d);
+    d.field("options", &Dropdown::options).field("value", &Dropdown::value).field("fontSize", &Dropdown::fontSize);
+    d.field("onValueChanged", &Dropdown::onValueChanged);
+}
+
+void Slider::describe(Describer<Slider>& d) {
+    describeWidget(d);
+    d.field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue).field("value", &Slider::value);
+    d.field("wholeNumbers", &Slider::wholeNumbers).field("onValueChanged", &Slider::onValueChanged);
+}
+
+void InputField::describe(Describer<InputField>& d) {
+    describeWidget(d);
+    d.field("text", &InputField::text).field("placeholder", &InputField::placeholder);
+    d.field("characterLimit", &InputField::characterLimit).field("fontSize", &InputField::fontSize);
+    d.field("onEndEdit", &InputField::onEndEdit);
+}
+
+void Text3D::describe(Describer<Text3D>& d) {
+    d.field("text", &Text3D::text).field("characterSize", &Text3D::characterSize).field("color", &Text3D::color);
+    d.field("align", &Text3D::align);
+}
+
+void registerUi() {
+    Registry& r = Registry::instance();
+    r.add<Panel>("Panel");
+    r.add<Label>("Label");
+    r.add<Button>("Button");
+    r.add<Dropdown>("Dropdown");
+    r.add<Slider>("Slider");
+    r.add<InputField>("InputField");
+    r.add<Text3D>("Text3D");
+}
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Math.hpp"
+#include "platform/core/Registry.hpp"
+
+namespace platform {
+
+/// Base of the 2D widgets: a rectangle in the 1920×1080 reference frame (y down), relative to the nearest
+/// ancestor widget (the screen when none). Shown while its object is active in the hierarchy.
+class Widget : public Component {
+public:
+    float x = 0.0f;       ///< Left edge, reference px from the parent widget's left edge.
+    float y = 0.0f;       ///< Top edge, reference px from the parent widget's top edge.
+    float width = 100.0f; ///< Reference px.
+    float height = 50.0f; ///< Reference px.
+    Color color = Color::white();  ///< Tint of the background (panels, buttons) or of the text (labels).
+    std::string anchor = "top-left";  ///< Where x/y measure from in the parent: top-left, top, top-right,
+                                      ///< left, center, right, bottom-left, bottom, bottom-right.
+
+    /// The rectangle in screen reference px after anchors and parents: x, y, width, height.
+    void screenRect(float& outX, float& outY, float& outW, float& outH) const;
+
+    template <class T>
+    static void describeWidget(Describer<T>& d) {
+        d.field("x", &T::x).field("y", &T::y).field("width", &T::width).field("height", &T::height);
+        d.field("color", &T::color).field("anchor", &T::anchor);
+    }
+};
+
+/// A panel or image: a filled, rounded rectangle, optionally with an image (texture name).
+class Panel final : public Widget {
+public:
+    std::string image;         ///< Texture name, empty for a plain colour.
+    float cornerRadius = 16;   ///< Reference px.
+    static void describe(Describer<Panel>& d);
+};
+
+/// A text label.
+class Label final : public Widget {
+public:
+    std::string text;
+    int fontSize = 36;             ///< Reference px.
+    std::string align = "center";  ///< left, center, right.
+    static void describe(Describer<Label>& d);
+};
+
+/// A push button. Press and release bindings run when the player's finger goes down / up on it; click
+/// bindings when it comes up over the button. Behaviours on the button's object get onButtonPress/Release.
+class Button final : public Widget {
+public:
+    std::string text;
+    int fontSize = 36;              ///< Reference px.
+    bool interactable = true;       ///< A button that is not interactable is greyed and ignores the player.
+    std::vector<Binding> onClick;
+    std::vector<Binding> onPress;
+    std::vector<Binding> onRelease;
+    bool pressed = false;           ///< Held down right now.
+
+    /// The player presses, releases and so clicks (runs onPress, onRelease and onClick). `overrideArg` replaces
+    /// the bound arguments when it has a kind. False (nothing runs) when inactive or not interactable.
+    bool click(const OpArg& overrideArg = {});
+    bool press();
+    /// Lifts the finger; `inside` true runs the click bindings too.
+    bool release(bool inside = true);
+    bool usable() const;
+
+    static void describe(Describer<Button>& d);
+};
+
+/// A dropdown (combo box) of texts; `value` is the chosen index.
+class Dropdown final : public Widget {
+public:
+    std::vector<std::string> options;
+    int value = 0;
+    int fontSize = 32;
+    std::vector<Binding> onValueChanged;  ///< Run after the player picks an entry (int argument: the index).
+    /// The player picks entry `index`; false when out of range or the widget is inactive.
+    bool select(int index);
+    static void describe(Describer<Dropdown>& d);
+};
+
+/// A horizontal slider.
+class Slider final : public Widget {
+public:
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    float value = 0.0f;
+    bool wholeNumbers = false;
+    std::vector<Binding> onValueChanged;  ///< Run after the value changed (float argument: the value).
+    /// The player drags to `v` (clamped to the range); false when the widget is inactive.
+    bool slide(float v);
+    static void describe(Describer<Slider>& d);
+};
+
+/// A one-line text input field. The limit counts characters (UTF-8 code points), not bytes.
+class InputField final : public Widget {
+public:
+    std::string text;
+    std::string placeholder;
+    int characterLimit = 0;  ///< 0 = no limit.
+    int fontSize = 36;
+    std::vector<Binding> onEndEdit;  ///< Run when the player confirms the text.
+    /// The player types `t` (cut at the limit) and confirms; false when inactive.
+    bool type(const std::string& t);
+    static void describe(Describer<InputField>& d);
+};
+
+/// A text drawn in the 3D world on its object's transform (number plates, signs); local +z faces the reader.
+class Text3D final : public Component {
+public:
+    std::string text;
+    float characterSize = 0.1f;  ///< Height of a capital letter, m.
+    Color color = Color::black();
+    std::string align = "center";
+    static void describe(Describer<Text3D>& d);
+};
+
+/// Number of UTF-8 code points in `s` (invalid bytes count one each).
+std::size_t utf8Length(const std::string& s);
+/// `s` cut after `maxChars` code points.
+std::string utf8Truncate(const std::string& s, std::size_t maxChars);
+
+/// Registers the widget types.
+void registerUi();
+
+}  // namespace platform
