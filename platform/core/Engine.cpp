@@ -166,15 +166,19 @@ void Engine::runFrame(float seconds) {
     }
     for (System* s : m_systems) s->gui(scene);
 
-    if (m_pending) {
-        const Pending p = *m_pending;
-        m_pending.reset();
-        const std::string err = p.index >= 0 ? loadNow(p.index) : loadNow(p.name);
-        if (!err.empty()) {
-            m_fatalError = err;
-            logLine("scene", "scene load failed: " + err);
-        }
+    applyPendingLoad();
+}
+
+std::string Engine::applyPendingLoad() {
+    if (!m_pending) return {};
+    const Pending p = *m_pending;
+    m_pending.reset();
+    const std::string err = p.index >= 0 ? loadNow(p.index) : loadNow(p.name);
+    if (!err.empty()) {
+        m_fatalError = err;
+        logLine("scene", "scene load failed: " + err);
     }
+    return err;
 }
 
 void Engine::runPhysicsStep() {

@@ -106,6 +106,9 @@ public:
     void requestLoad(std::string_view sceneName);
     void requestLoad(int buildIndex);
     bool loadPending() const { return m_pending.has_value(); }
+    /// Carries out the requested load now (the end of a frame does this). Returns an error message or empty;
+    /// a failed load also sets fatalError().
+    std::string applyPendingLoad();
     /// Loads now (between frames). Returns an error message or empty.
     std::string loadNow(std::string_view sceneName);
     std::string loadNow(int buildIndex);

@@ -98,7 +98,8 @@ const std::vector<Behaviour*>& Scene::behaviours() {
 }
 
 Material& Scene::makeMaterialCopy(const Material& source) {
-    auto m = std::make_unique<Material>(source.name() + " (Instance)");
+    // Same name as its source: scripts and game code compare materials by name.
+    auto m = std::make_unique<Material>(source.name());
     m->copyFrom(source);
     m_materialCopies.push_back(std::move(m));
     return *m_materialCopies.back();

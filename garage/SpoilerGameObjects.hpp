@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Registry.hpp"
+
+namespace platform { class Camera; }
+
+namespace game {
+
+/// The garage's spoiler objects of both cars, gathered by tag at each garage load (run state).
+/// (Gathering and the spoiler shop arrive with the spoilers.)
+class SpoilerGameObjects final : public platform::Behaviour {
+public:
+    static inline platform::Object* spoiler1 = nullptr;  ///< Spoiler 1 of the Vaz
+    static inline platform::Object* spoiler2 = nullptr;  ///< Spoiler 2 of the Vaz
+    static inline platform::Object* spoiler3 = nullptr;  ///< Spoiler 3 of the Vaz
+    static inline platform::Object* spoiler4 = nullptr;  ///< Spoiler 4 of the Vaz
+    static inline platform::Object* spoiler5 = nullptr;  ///< Spoiler 5 of the Vaz
+    static inline platform::Object* spoiler1N = nullptr;  ///< Spoiler 1 of the Niva
+    static inline platform::Object* spoiler2N = nullptr;  ///< Spoiler 2 of the Niva
+    static inline platform::Object* spoiler3N = nullptr;  ///< Spoiler 3 of the Niva
+    static inline platform::Object* spoiler4N = nullptr;  ///< Spoiler 4 of the Niva
+    static inline platform::Object* spoiler5N = nullptr;  ///< Spoiler 5 of the Niva
+    static void describe(platform::Describer<SpoilerGameObjects>& d);
+};
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#include "garage/registerGarage.hpp"
+
+#include "garage/CarSelect.hpp"
+#include "garage/Customize.hpp"
+#include "garage/DiskGameObjects.hpp"
+#include "garage/DiskInGame.hpp"
+#include "garage/PeredokSlider.hpp"
+#include "garage/Play.hpp"
+#include "garage/SpoilerGameObjects.hpp"
+#include "garage/awakemanager.hpp"
+#include "garage/onClickPeredok.hpp"
+#include "platform/render/Camera.hpp"
+
+namespace game {
+
+void registerGarage() {
+    platform::Registry& r = platform::Registry::instance();
+    r.add<CarSelect>("CarSelect");
+    r.add<Customize>("Customize");
+    r.add<DiskGameObjects>("DiskGameObjects");
+    r.add<DiskInGame>("DiskInGame");
+    r.add<SpoilerGameObjects>("SpoilerGameObjects");
+    r.add<PeredokSlider>("PeredokSlider");
+    r.add<awakemanager>("awakemanager");
+    r.add<onClickPeredok>("onClickPeredok");
+    r.add<Play>("Play");
+}
+
+}  // namespace game

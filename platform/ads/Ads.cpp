@@ -1,0 +1,108 @@
+#include "platform/ads/Ads.hpp"
+
+#include <algorithm>
+
+namespace platform::ads {
+
+namespace {
+double now() {
+    const Engine* e = Engine::current();
+    return e ? e->time().time : 0.0;
+}
+}  // namespace
+
+RewardedAd::RewardedAd(std::string unitId) : m_unitId(std::move(unitId)) { network().m_ads.push_back(this); }
+
+RewardedAd::~RewardedAd() {
+    Network& n = network();
+    std::erase(n.m_ads, this);
+    if (n.m_showing == this) n.m_showing = nullptr;
+}
+
+void RewardedAd::load(const AdRequest& request) {
+    network().m_requests.push_back({m_unitId, request.extras});
+    m_loaded = false;
+    m_loading = true;
+    m_answerAt = now() + network().loadDelaySeconds;
+}
+
+void RewardedAd::show() {
+    Network& n = network();
+    if (!m_loaded || n.m_showing) {
+        if (onFailedToShow) onFailedToShow(m_loaded ? "another video is on show" : "no ad is loaded");
+        return;
+    }
+    m_loaded = false;  // a video is shown once
+    n.m_showing = this;
+    n.m_videoEndsAt = now() + n.videoSeconds;
+    if (onOpening) onOpening();
+}
+
+void Network::answerNextLoads(bool fill, std::string error) {
+    m_fill = fill;
+    m_error = std::move(error);
+}
+
+double Network::remainingSeconds() const { return m_showing ? std::max(0.0, m_videoEndsAt - now()) : 0.0; }
+
+void Network::watchToEnd() {
+    RewardedAd* ad = m_showing;
+    if (!ad) return;
+    m_showing = nullptr;
+    if (ad->onUserEarnedReward) ad->onUserEarnedReward();
+    // The reward handler may have destroyed nothing; the closed handler may replace the ad object.
+    if (std::find(m_ads.begin(), m_ads.end(), ad) != m_ads.end() && ad->onClosed) ad->onClosed();
+}
+
+void Network::closeEarly() {
+    RewardedAd* ad = m_showing;
+    if (!ad) return;
+    m_showing = nullptr;
+    if (ad->onClosed) ad->onClosed();
+}
+
+void Network::bannerInitialize(const std::string& gameId, bool /*testMode*/) {
+    m_bannerInitialized = true;
+    m_bannerInitAt = now();
+    m_bannerGameId = gameId;
+}
+
+bool Network::bannerPlacementReady(const std::string& placement) const {
+    return m_bannerInitialized && !placement.empty() && now() - m_bannerInitAt + 1e-9 >= bannerReadyAfterSeconds;
+}
+
+void Network::bannerShow(const std::string& placement) {
+    if (bannerPlacementReady(placement)) m_bannerShown = true;
+}
+
+void Network::tick(double t) {
+    // Copy: a handler may create or destroy ad objects.
+    const std::vector<RewardedAd*> ads = m_ads;
+    for (RewardedAd* ad : ads) {
+        if (std::find(m_ads.begin(), m_ads.end(), ad) == m_ads.end()) continue;
+        if (!ad->m_loading || ad->m_answerAt > t + 1e-9) continue;
+        ad->m_loading = false;
+        if (m_fill) {
+            ad->m_loaded = true;
+            if (ad->onLoaded) ad->onLoaded();
+        } else if (ad->onFailedToLoad) {
+            ad->onFailedToLoad(m_error);
+        }
+    }
+    if (m_showing && t + 1e-9 >= m_videoEndsAt) watchToEnd();
+}
+
+void Network::reset() {
+    const std::vector<RewardedAd*> keep = m_ads;  // ad objects still alive stay registered
+    *this = Network{};
+    m_ads = keep;
+}
+
+Network& network() {
+    static Network instance;
+    return instance;
+}
+
+void AdsSystem::input(Scene&) { network().tick(now()); }
+
+}  // namespace platform::ads

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.hpp"
+
+/// Stand-ins for the rewarded-video SDK and the banner SDK, behind the operations the game calls, so that a
+/// real SDK could replace them. How the "network" answers (fill or fail, delays, video length) comes from
+/// settings, which scripts and tests change. Every event is delivered on the main thread, in the input phase
+/// of a frame (AdsSystem).
+namespace platform::ads {
+
+/// An ad request with optional key/value extras ("npa" = "1" for non-personalised ads).
+struct AdRequest {
+    std::map<std::string, std::string> extras;
+};
+
+/// A rewarded video ad object for one ad unit, as the SDK hands it out. Handlers are set before load().
+class RewardedAd {
+public:
+    explicit RewardedAd(std::string unitId);
+    ~RewardedAd();
+    RewardedAd(const RewardedAd&) = delete;
+    RewardedAd& operator=(const RewardedAd&) = delete;
+
+    std::function<void()> onLoaded;
+    std::function<void(const std::string& error)> onFailedToLoad;
+    std::function<void()> onOpening;
+    std::function<void(const std::string& error)> onFailedToShow;
+    std::function<void()> onUserEarnedReward;
+    std::function<void()> onClosed;
+
+    void load(const AdRequest& request);
+    bool isLoaded() const { return m_loaded; }
+    /// Shows the loaded video full screen; a call without a loaded ad raises onFailedToShow.
+    void show();
+    const std::string& unitId() const { return m_unitId; }
+
+private:
+    friend class Network;
+    std::string m_unitId;
+    bool m_loaded = false;
+    bool m_loading = false;
+    double m_answerAt = 0.0;  ///< Game time, s, at which the pending load answers.
+};
+
+/// How the stand-in network behaves, and what it was asked: one per run of the game.
+class Network {
+public:
+    struct Request {
+        std::string unitId;
+        std::map<std::string, std::string> extras;
+    };
+
+    double loadDelaySeconds = 0.5;          ///< Time from load() to the loaded/failed event, s.
+    double videoSeconds = 5.0;              ///< Length of a video, s.
+    double bannerReadyAfterSeconds = 1.0;   ///< Time from banner initialisation to the placement being ready, s.
+
+    /// How the next loads answer: fill (a video is available) or fail with `error`.
+    void answerNextLoads(bool fill, std::string error);
+    const std::vector<Request>& requests() const { return m_requests; }
+
+    /// The video on show, if any (the overlay's countdown reads remainingSeconds()).
+    bool videoOnShow() const { return m_showing != nullptr; }
+    double remainingSeconds() const;
+    /// The player watches to the end: reward, then closed.
+    void watchToEnd();
+    /// The player closes the video before the end: closed only.
+    void closeEarly();
+
+    // Banner SDK.
+    void bannerInitialize(const std::string& gameId, bool testMode);
+    bool bannerPlacementReady(const std::string& placement) const;
+    void bannerShow(const std::string& placement);
+    void bannerSetPositionTopCenter() { m_bannerTopCenter = true; }
+    bool bannerShown() const { return m_bannerShown; }
+    const std::string& bannerGameId() const { return m_bannerGameId; }
+
+    /// Delivers due events (loads answering, a video reaching its end).
+    void tick(double now);
+    /// Back to a fresh run (settings to their defaults, nothing requested).
+    void reset();
+
+private:
+    friend class RewardedAd;
+    std::vector<RewardedAd*> m_ads;
+    std::vector<Request> m_requests;
+    bool m_fill = true;
+    std::string m_error;
+    RewardedAd* m_showing = nullptr;
+    double m_videoEndsAt = 0.0;
+    bool m_bannerInitialized = false;
+    double m_bannerInitAt = 0.0;
+    bool m_bannerShown = false;
+    bool m_bannerTopCenter = false;
+    std::string m_bannerGameId;
+};
+
+/// The network of the running game.
+Network& network();
+
+/// Ticks the network in the input phase of every frame.
+class AdsSystem final : public System {
+public:
+    void input(Scene&) override;
+};
+
+}  // namespace platform::ads

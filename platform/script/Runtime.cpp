@@ -1,0 +1,107 @@
+#include "platform/script/Runtime.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/render/Render.hpp"
+#include "platform/store/Store.hpp"
+#include "platform/ui/Input.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "platform/ui/Widgets.hpp"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)) {}
+
+Runtime::~Runtime() { stop(); }
+
+std::string Runtime::storePath() const {
+    return m_options.dataDir.empty() ? std::string() : (fs::path(m_options.dataDir) / "progress.db").string();
+}
+
+std::string Runtime::start() {
+    stop();
+    m_store = Store::open(storePath());
+    setCurrentStore(m_store.get());
+    EngineOptions eo;
+    eo.scenesDir = (fs::path(m_options.rootDir) / "scenes").string();
+    eo.buildList = m_options.buildList;
+    eo.seed = m_options.seed;
+    m_engine = std::make_unique<Engine>(eo);
+    m_ui = std::make_unique<UiSystem>();
+    m_engine->addSystem(m_ui.get());
+    for (auto& s : m_systems) m_engine->addSystem(s.get());
+    std::string err = m_engine->start();
+    if (!err.empty()) stop();
+    return err;
+}
+
+void Runtime::stop() {
+    m_engine.reset();
+    m_systems.clear();
+    m_ui.reset();
+    if (m_store) {
+        setCurrentStore(nullptr);
+        m_store.reset();
+    }
+}
+
+std::string Runtime::relaunch() {
+    stop();
+    Registry::instance().resetStatics();
+    input().reset();
+    return start();
+}
+
+void Runtime::frame(float seconds) {
+    if (m_engine) m_engine->runFrame(seconds);
+}
+
+int Runtime::runLoop() {
+    // Headless without a script: run until interrupted, at real time so it behaves like the game.
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    while (m_engine && m_engine->fatalError().empty()) {
+        frame(kHeadlessFrameSeconds);
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    }
+    return m_engine && !m_engine->fatalError().empty() ? 1 : 0;
+}
+
+void registerEngineTypes() {
+    registerUi();
+    registerRender();
+}
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "driftgarage").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "driftgarage").string();
+    return "driftgarage-data";
+}
+
+std::string findRootDir(const char* argv0) {
+    if (const char* env = std::getenv("DRIFTGARAGE_ROOT"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (fs::exists(dir / "scenes" / "mainmenu.yaml", ec)) return dir.string();
+        if (fs::exists(dir / "share" / "driftgarage" / "scenes", ec)) return (dir / "share" / "driftgarage").string();
+        if (dir == dir.root_path()) break;
+    }
+#ifdef DG_SOURCE_ROOT
+    return DG_SOURCE_ROOT;
+#else
+    return ".";
+#endif
+}
+
+}  // namespace platform

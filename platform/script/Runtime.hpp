@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.hpp"
+
+namespace platform {
+
+class Store;
+class UiSystem;
+
+/// How the game runs: where its files are and which backends it uses.
+struct RuntimeOptions {
+    bool headless = true;          ///< No window, no GL, no sound device; frames of exactly 1/60 s.
+    bool fullscreen = false;
+    std::string rootDir;           ///< Holds scenes/ and assets/.
+    std::string dataDir;           ///< Saved progress folder; empty = in memory only (tests).
+    std::uint64_t seed = 1;
+    std::vector<std::string> buildList = {"mainmenu", "modeselect", "roads"};
+};
+
+/// The whole engine assembled: the store, the engine and its systems (physics, widgets, drawing, sound).
+/// start() and stop() may be repeated (a relaunch of the game).
+class Runtime {
+public:
+    static constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;  ///< Frame length of headless runs, s.
+
+    explicit Runtime(RuntimeOptions options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// Opens the store and starts the game in the first scene. Error message (bad scene file) or empty.
+    std::string start();
+    /// Quits: destroys the scene and the systems, closes the store.
+    void stop();
+    /// A fresh run of the game: stop, every static field back to its initial value, materials reloaded, start.
+    std::string relaunch();
+    bool running() const { return m_engine != nullptr; }
+
+    /// One frame of the given length (headless default).
+    void frame(float seconds = kHeadlessFrameSeconds);
+    /// The windowed loop until the window closes; returns the exit code.
+    int runLoop();
+
+    Engine& engine() { return *m_engine; }
+    UiSystem& ui() { return *m_ui; }
+    /// The store file path (empty in memory).
+    std::string storePath() const;
+    const RuntimeOptions& options() const { return m_options; }
+
+private:
+    RuntimeOptions m_options;
+    std::unique_ptr<Store> m_store;
+    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<UiSystem> m_ui;
+    std::vector<std::unique_ptr<System>> m_systems;
+};
+
+/// Registers every engine component type (widgets, drawing, physics, sound...).
+void registerEngineTypes();
+/// $XDG_DATA_HOME/driftgarage, else ~/.local/share/driftgarage.
+std::string defaultDataDir();
+/// The folder holding scenes/ and assets/: $DRIFTGARAGE_ROOT, else next to or above the program, else the
+/// source tree it was built from.
+std::string findRootDir(const char* argv0);
+
+}  // namespace platform

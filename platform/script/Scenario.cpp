@@ -1,0 +1,888 @@
+#include "platform/script/Scenario.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <sstream>
+
+#include "platform/ads/Ads.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/core/SceneFile.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/script/Runtime.hpp"
+#include "platform/store/Store.hpp"
+#include "platform/ui/Input.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "platform/ui/Widgets.hpp"
+
+namespace platform {
+
+namespace {
+
+// ---- Parsing -------------------------------------------------------------------------------------------------
+
+bool splitWords(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted,
+                std::string& error) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;
+        if (line[i] == '"') {
+            std::string w;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                    w += line[i + 1];
+                    i += 2;
+                } else if (line[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                } else {
+                    w += line[i++];
+                }
+            }
+            if (!closed) {
+                error = "a quote is not closed";
+                return false;
+            }
+            words.push_back(w);
+            quoted.push_back(true);
+        } else {
+            std::string w;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w += line[i++];
+            words.push_back(w);
+            quoted.push_back(false);
+        }
+    }
+    return true;
+}
+
+bool parseInt(const std::string& s, long long& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    if (b != e && *b == '+') ++b;
+    auto [p, ec] = std::from_chars(b, e, out);
+    return ec == std::errc() && p == e && b != e;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    std::size_t used = 0;
+    try {
+        out = std::stod(s, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == s.size() && std::isfinite(out) && s.find_first_of("xXnNiI") == std::string::npos;
+}
+
+/// Argument shapes: the words after the verb (and its sub-verb).
+struct VerbSpec {
+    int minArgs;
+    int maxArgs;
+    /// Checks argument kinds; returns a reason or empty.
+    std::function<std::string(const std::vector<std::string>&)> check;
+};
+
+std::string needInt(const std::string& w, const char* what) {
+    long long v = 0;
+    if (!parseInt(w, v)) return std::string(what) + " must be an integer, found \"" + w + "\"";
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return std::string(what) + " is outside the 32-bit range: " + w;
+    return {};
+}
+std::string needNumber(const std::string& w, const char* what) {
+    double v = 0;
+    if (!parseNumber(w, v)) return std::string(what) + " must be a number, found \"" + w + "\"";
+    return {};
+}
+std::string needBool(const std::string& w) {
+    return w == "true" || w == "false" ? std::string() : "expected true or false, found \"" + w + "\"";
+}
+std::string needOp(const std::string& w) {
+    const auto dot = w.find('.');
+    return dot != std::string::npos && dot > 0 && dot + 1 < w.size() ? std::string()
+                                                                      : "expected Class.name, found \"" + w + "\"";
+}
+bool isCompare(const std::string& w) {
+    return w == "=" || w == "!=" || w == "<" || w == "<=" || w == ">" || w == ">=";
+}
+
+const std::map<std::string, VerbSpec>& verbs() {
+    static const std::map<std::string, VerbSpec> table = {
+        {"store-int", {2, 2, [](const auto& a) { return needInt(a[1], "the value"); }}},
+        {"store-text", {2, 2, nullptr}},
+        {"start", {0, 0, nullptr}},
+        {"relaunch", {0, 0, nullptr}},
+        {"frames", {1, 1, [](const auto& a) {
+             std::string e = needInt(a[0], "the frame count");
+             return e.empty() && std::stoll(a[0]) < 0 ? "the frame count must not be negative" : e;
+         }}},
+        {"seconds", {1, 1, [](const auto& a) {
+             std::string e = needNumber(a[0], "the seconds");
+             return e.empty() && std::stod(a[0]) < 0 ? "the seconds must not be negative" : e;
+         }}},
+        {"press", {1, 2, [](const auto& a) { return a.size() > 1 ? needNumber(a[1], "the argument") : ""; }}},
+        {"press-op", {1, 2, [](const auto& a) {
+             std::string e = needOp(a[0]);
+             return e.empty() && a.size() > 1 ? needNumber(a[1], "the argument") : e;
+         }}},
+        {"hold", {1, 1, nullptr}},
+        {"release", {1, 1, nullptr}},
+        {"call", {1, 3, nullptr}},  // checked against the registry when it runs
+        {"type", {2, 2, nullptr}},
+        {"select", {2, 2, [](const auto& a) { return needInt(a[1], "the entry"); }}},
+        {"slide", {2, 2, [](const auto& a) { return needNumber(a[1], "the value"); }}},
+        {"axis", {2, 2, [](const auto& a) { return needNumber(a[1], "the axis value"); }}},
+        {"key", {1, 1, nullptr}},
+        {"ads", {1, 2, [](const auto& a) -> std::string {
+             if (a[0] == "fill" || a[0] == "watch" || a[0] == "close") return a.size() == 1 ? "" : "takes no text";
+             if (a[0] == "fail") return a.size() == 2 ? "" : "ads fail needs the error text";
+             return "expected ads fill, ads fail \"ERROR\", ads watch or ads close";
+         }}},
+        {"banner", {2, 2, [](const auto& a) {
+             return a[0] != "ready-after" ? std::string("expected banner ready-after S")
+                                          : needNumber(a[1], "the seconds");
+         }}},
+        {"expect", {1, 6, nullptr}},
+    };
+    return table;
+}
+
+std::string checkExpect(const std::vector<std::string>& a) {
+    const std::string& what = a[0];
+    const std::size_t n = a.size() - 1;
+    auto count = [&](std::size_t lo, std::size_t hi) -> std::string {
+        if (n < lo || n > hi)
+            return "expect " + what + " takes " + std::to_string(lo) + (lo == hi ? "" : " to " + std::to_string(hi)) +
+                   " arguments, found " + std::to_string(n);
+        return {};
+    };
+    std::string e;
+    if (what == "scene") return count(1, 1);
+    if (what == "active" || what == "interactable") {
+        if (!(e = count(2, 2)).empty()) return e;
+        return needBool(a[2]);
+    }
+    if (what == "store") {
+        if (!(e = count(2, 3)).empty()) return e;
+        if (n == 3 && !isCompare(a[2])) return "expected a comparison (= != < <= > >=), found \"" + a[2] + "\"";
+        return {};
+    }
+    if (what == "no-store") return count(1, 1);
+    if (what == "field") {
+        if (!(e = count(3, 3)).empty()) return e;
+        if (!(e = needOp(a[1])).empty()) return e;
+        return isCompare(a[2]) ? "" : "expected a comparison (= != < <= > >=), found \"" + a[2] + "\"";
+    }
+    if (what == "component") {
+        if (!(e = count(4, 4)).empty()) return e;
+        if (!(e = needOp(a[2])).empty()) return e;
+        return isCompare(a[3]) ? "" : "expected a comparison (= != < <= > >=), found \"" + a[3] + "\"";
+    }
+    if (what == "text" || what == "text-ends" || what == "material") return count(2, 2);
+    if (what == "camera") {
+        if (!(e = count(2, 2)).empty()) return e;
+        return a[2] == "enabled" || a[2] == "disabled" ? "" : "expected enabled or disabled, found \"" + a[2] + "\"";
+    }
+    if (what == "color") {
+        if (!(e = count(5, 5)).empty()) return e;
+        for (std::size_t i = 2; i <= 5; ++i)
+            if (!(e = needNumber(a[i], "a colour component")).empty()) return e;
+        return {};
+    }
+    if (what == "local-position" || what == "euler") {
+        if (!(e = count(4, 4)).empty()) return e;
+        for (std::size_t i = 2; i <= 4; ++i)
+            if (a[i] != "_" && !(e = needNumber(a[i], "a coordinate")).empty()) return e;
+        return {};
+    }
+    if (what == "log" || what == "file") return count(1, 1);
+    if (what == "ad-extra") return count(2, 2);
+    if (what == "ad-requests") {
+        if (!(e = count(1, 1)).empty()) return e;
+        return needInt(a[1], "the request count");
+    }
+    if (what == "banner") {
+        if (!(e = count(1, 1)).empty()) return e;
+        return a[1] == "shown" || a[1] == "hidden" ? "" : "expected shown or hidden, found \"" + a[1] + "\"";
+    }
+    return "unknown expectation \"" + what +
+           "\" (scene, active, store, no-store, field, component, text, text-ends, camera, color, material, "
+           "interactable, local-position, euler, log, file, ad-extra, ad-requests, banner)";
+}
+
+std::optional<Key> keyByName(const std::string& name) {
+    static const std::map<std::string, Key> keys = {
+        {"S", Key::S},       {"Space", Key::Space}, {"Left", Key::Left},     {"Right", Key::Right},
+        {"Up", Key::Up},     {"Down", Key::Down},   {"A", Key::A},           {"D", Key::D},
+        {"W", Key::W},       {"Escape", Key::Escape}, {"F12", Key::F12}};
+    auto it = keys.find(name);
+    if (it == keys.end()) return std::nullopt;
+    return it->second;
+}
+
+// ---- Running -------------------------------------------------------------------------------------------------
+
+/// A thing a TARGET names.
+struct Thing {
+    Object* object = nullptr;
+    Component* component = nullptr;
+    Asset* asset = nullptr;
+};
+
+struct Failure {
+    std::string message;
+};
+
+std::string describe(const FieldValue& v) {
+    struct V {
+        std::string operator()(std::monostate) const { return "(no value)"; }
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(int i) const { return std::to_string(i); }
+        std::string operator()(float f) const {
+            std::ostringstream s;
+            s << f;
+            return s.str();
+        }
+        std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
+        std::string operator()(const Vec3& p) const {
+            std::ostringstream s;
+            s << p.x << " " << p.y << " " << p.z;
+            return s.str();
+        }
+        std::string operator()(const Color& c) const {
+            std::ostringstream s;
+            s << c.r << " " << c.g << " " << c.b << " " << c.a;
+            return s.str();
+        }
+        std::string operator()(Object* o) const { return o ? o->path() : "null"; }
+        std::string operator()(Component* c) const {
+            return c ? std::string(c->typeName()) + " on " + c->object().path() : "null";
+        }
+        std::string operator()(Asset* a) const { return a ? a->name() : "null"; }
+        std::string operator()(const std::vector<Object*>& l) const {
+            return "a list of " + std::to_string(l.size()) + " objects";
+        }
+    };
+    return std::visit(V{}, v);
+}
+
+bool compareNumbers(double found, const std::string& op, double want) {
+    const double eps = 1e-4 * std::max(1.0, std::abs(want));
+    if (op == "=") return std::abs(found - want) <= eps;
+    if (op == "!=") return std::abs(found - want) > eps;
+    if (op == "<") return found < want;
+    if (op == "<=") return found <= want + eps;
+    if (op == ">") return found > want;
+    return found >= want - eps;  // ">="
+}
+
+class Runner {
+public:
+    Runner(Runtime& rt, const std::string& file) : m_rt(rt), m_file(file) {}
+
+    void run(const Scenario::Command& c) {
+        m_cmd = &c;
+        const auto& w = c.words;
+        const std::string& verb = w[0];
+        std::vector<std::string> a(w.begin() + 1, w.end());
+        if (verb == "store-int" || verb == "store-text") return putStore(verb, a);
+        if (verb == "start") return start(false);
+        if (verb == "relaunch") return start(true);
+        requireRunning();
+        if (verb == "frames") return frames(std::stoll(a[0]));
+        if (verb == "seconds") return frames(std::llround(std::stod(a[0]) / Runtime::kHeadlessFrameSeconds));
+        if (verb == "press") return press(a);
+        if (verb == "press-op") return pressOp(a);
+        if (verb == "hold" || verb == "release") return holdRelease(verb == "hold", a[0]);
+        if (verb == "call") return call(a);
+        if (verb == "type" || verb == "select" || verb == "slide") return widgetInput(verb, a);
+        if (verb == "axis") {
+            input().setOverride(a[0], static_cast<float>(std::stod(a[1])));
+            return;
+        }
+        if (verb == "key") return key(a[0]);
+        if (verb == "ads" || verb == "banner") return adsCommand(verb, a);
+        if (verb == "expect") return expect(a);
+        fail("unknown verb \"" + verb + "\"");
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& why) {
+        throw Failure{m_file + ":" + std::to_string(m_cmd->line) + ": " + m_cmd->text + ": " + why};
+    }
+    [[noreturn]] void mismatch(const std::string& expected, const std::string& found) {
+        fail("expected " + expected + ", found " + found);
+    }
+
+    void requireRunning() {
+        if (!m_rt.running()) fail("the game is not running (start it first)");
+    }
+
+    Scene& scene() {
+        requireRunning();
+        if (!m_rt.engine().scene()) fail("no scene is loaded");
+        return *m_rt.engine().scene();
+    }
+
+    void checkFatal() {
+        if (m_rt.running() && !m_rt.engine().fatalError().empty()) fail("the game stopped: " + m_rt.engine().fatalError());
+    }
+
+    void frames(long long n) {
+        for (long long i = 0; i < n; ++i) {
+            m_rt.frame();
+            checkFatal();
+        }
+    }
+
+    /// Delivers `event` in the input phase of one frame, which runs to its end.
+    void inFrame(std::function<void()> event) {
+        m_rt.ui().queue(std::move(event));
+        m_rt.frame();
+        checkFatal();
+    }
+
+    void putStore(const std::string& verb, const std::vector<std::string>& a) {
+        if (m_rt.running()) fail(verb + " must come before start (it sets up the stored progress)");
+        if (m_rt.storePath().empty()) fail("this run keeps no store file");
+        auto s = Store::open(m_rt.storePath());
+        if (verb == "store-int") s->setInt(a[0], static_cast<int>(std::stoll(a[1])));
+        else s->setText(a[0], a[1]);
+        if (!s->save()) fail("could not write the store file");
+    }
+
+    void start(bool relaunch) {
+        if (!relaunch && m_rt.running()) fail("the game is already running (use relaunch)");
+        const std::string err = relaunch ? m_rt.relaunch() : m_rt.start();
+        if (!err.empty()) fail("the game did not start: " + err);
+        m_logMark = log().written();
+    }
+
+    // -- Targets --
+
+    const TypeInfo& typeOf(const std::string& cls) {
+        const TypeInfo* t = Registry::instance().find(cls);
+        if (!t) fail("unknown class \"" + cls + "\"");
+        return *t;
+    }
+
+    /// The one instance of a class in the scene (or the one on an active object when there are several).
+    Component& instanceOf(const TypeInfo& t) {
+        std::vector<Component*> all;
+        scene().forEach([&](Object& o) {
+            for (const auto& c : o.components())
+                if (t.isInstance(c.get())) all.push_back(c.get());
+        });
+        if (all.empty()) fail("no " + t.name + " in scene \"" + scene().name() + "\"");
+        if (all.size() == 1) return *all.front();
+        std::vector<Component*> active;
+        for (Component* c : all)
+            if (c->object().activeInHierarchy()) active.push_back(c);
+        if (active.size() == 1) return *active.front();
+        std::string names;
+        for (Component* c : (active.empty() ? all : active)) names += " " + c->object().path();
+        fail(std::to_string(active.size()) + " active " + t.name + " objects (of " + std::to_string(all.size()) +
+             "):" + names);
+    }
+
+    Thing resolve(const std::string& target) {
+        Thing t;
+        if (target.empty()) fail("empty target");
+        if (target.front() == '/') {
+            t.object = scene().findByPath(target);
+            if (!t.object) fail("no object at \"" + target + "\" in scene \"" + scene().name() + "\"");
+            return t;
+        }
+        if (target.front() == '@') return resolveField(target.substr(1));
+        const auto found = scene().findAllByName(target);
+        if (found.size() == 1) {
+            t.object = found.front();
+            return t;
+        }
+        if (found.empty()) {
+            if (Asset* a = m_rt.engine().assets().find(target)) {
+                t.asset = a;
+                return t;
+            }
+            fail("no object named \"" + target + "\" in scene \"" + scene().name() + "\"");
+        }
+        std::string names;
+        for (Object* o : found) names += " " + o->path();
+        fail(std::to_string(found.size()) + " objects are named \"" + target + "\":" + names + " (use a path)");
+    }
+
+    Thing resolveField(const std::string& spec) {
+        std::string name = spec;
+        long long index = -1;
+        if (const auto lb = name.find('['); lb != std::string::npos) {
+            if (name.back() != ']' || !parseInt(name.substr(lb + 1, name.size() - lb - 2), index) || index < 0)
+                fail("bad list index in \"@" + spec + "\"");
+            name = name.substr(0, lb);
+        }
+        const auto dot = name.find('.');
+        if (dot == std::string::npos) fail("\"@" + spec + "\" is not @Class.field");
+        const TypeInfo& type = typeOf(name.substr(0, dot));
+        const std::string field = name.substr(dot + 1);
+        FieldValue v;
+        if (const FieldInfo* f = type.field(field)) {
+            v = f->get(instanceOf(type));
+        } else if (const StaticFieldInfo* s = type.staticField(field)) {
+            v = s->get();
+        } else {
+            fail(type.name + " has no field \"" + field + "\"");
+        }
+        Thing t;
+        if (index >= 0) {
+            auto* list = std::get_if<std::vector<Object*>>(&v);
+            if (!list) fail("@" + name + " is not a list");
+            if (static_cast<std::size_t>(index) >= list->size())
+                fail("@" + name + " has " + std::to_string(list->size()) + " entries, no [" + std::to_string(index) + "]");
+            t.object = (*list)[static_cast<std::size_t>(index)];
+        } else if (auto* o = std::get_if<Object*>(&v)) {
+            t.object = *o;
+        } else if (auto* c = std::get_if<Component*>(&v)) {
+            t.component = *c;
+            if (*c) t.object = &(*c)->object();
+        } else if (auto* a = std::get_if<Asset*>(&v)) {
+            t.asset = *a;
+        } else {
+            fail("@" + name + " refers to no object, component or asset (it holds " + describe(v) + ")");
+        }
+        if (!t.object && !t.asset) fail("@" + spec + " is not set");
+        return t;
+    }
+
+    Object& objectOf(const std::string& target) {
+        Thing t = resolve(target);
+        if (!t.object) fail("\"" + target + "\" is not an object");
+        return *t.object;
+    }
+
+    template <class T>
+    T& componentOf(const std::string& target, const char* what) {
+        Thing t = resolve(target);
+        if (auto* c = dynamic_cast<T*>(t.component)) return *c;
+        if (t.object)
+            if (T* c = t.object->getComponent<T>()) return *c;
+        fail("\"" + target + "\" has no " + what);
+    }
+
+    // -- Player input --
+
+    OpArg argFrom(const std::string& w) {
+        long long i = 0;
+        if (parseInt(w, i)) return OpArg::ofInt(static_cast<int>(i));
+        return OpArg::ofFloat(static_cast<float>(std::stod(w)));
+    }
+
+    void pressButton(Button& b, const OpArg& arg) {
+        if (!b.object().activeInHierarchy()) fail("button " + b.object().path() + " is not active");
+        if (!b.interactable) fail("button " + b.object().path() + " is not interactable");
+        inFrame([&b, arg]() { b.click(arg); });
+    }
+
+    void press(const std::vector<std::string>& a) {
+        Button& b = componentOf<Button>(a[0], "button");
+        pressButton(b, a.size() > 1 ? argFrom(a[1]) : OpArg{});
+    }
+
+    void pressOp(const std::vector<std::string>& a) {
+        const auto dot = a[0].find('.');
+        const std::string cls = a[0].substr(0, dot);
+        const std::string op = a[0].substr(dot + 1);
+        typeOf(cls);
+        std::vector<Button*> bound;
+        std::optional<double> want;
+        if (a.size() > 1) want = std::stod(a[1]);
+        for (Button* b : scene().componentsOfType<Button>()) {
+            for (const Binding& bind : b->onClick) {
+                if (bind.className != cls || bind.op != op) continue;
+                const double have = bind.arg.kind == OpArg::Kind::Float ? bind.arg.f : bind.arg.i;
+                if (want && (bind.arg.kind == OpArg::Kind::None || std::abs(have - *want) > 1e-6)) continue;
+                bound.push_back(b);
+                break;
+            }
+        }
+        if (bound.empty()) fail("no button is bound to " + a[0] + (want ? " with that argument" : ""));
+        std::vector<Button*> usable;
+        for (Button* b : bound)
+            if (b->usable()) usable.push_back(b);
+        if (usable.size() > 1) {
+            std::string names;
+            for (Button* b : usable) names += " " + b->object().path();
+            fail("several usable buttons are bound to " + a[0] + ":" + names);
+        }
+        pressButton(usable.empty() ? *bound.front() : *usable.front(), {});
+    }
+
+    void holdRelease(bool hold, const std::string& target) {
+        Button& b = componentOf<Button>(target, "button");
+        if (hold) {
+            if (!b.usable()) fail("button " + b.object().path() + " is not active or not interactable");
+            inFrame([&b]() { b.press(); });
+        } else {
+            if (!b.pressed) fail("button " + b.object().path() + " is not held");
+            inFrame([&b]() { b.release(true); });
+        }
+    }
+
+    void call(const std::vector<std::string>& a) {
+        // call [TARGET] Class.op [ARG]: the first word is Class.op when it names a registered class.
+        std::size_t opAt = 0;
+        auto isOp = [](const std::string& w) {
+            const auto dot = w.find('.');
+            return dot != std::string::npos && dot > 0 && w.front() != '/' && w.front() != '@' &&
+                   Registry::instance().find(w.substr(0, dot)) != nullptr;
+        };
+        if (!isOp(a[0])) {
+            if (a.size() < 2 || !isOp(a[1])) fail("expected call [TARGET] Class.op [ARG] with a registered class");
+            opAt = 1;
+        }
+        const std::string& spec = a[opAt];
+        const auto dot = spec.find('.');
+        const TypeInfo& type = typeOf(spec.substr(0, dot));
+        const OpInfo* op = type.op(spec.substr(dot + 1));
+        if (!op) fail(type.name + " has no operation \"" + spec.substr(dot + 1) + "\"");
+        if (a.size() > opAt + 2) fail("too many arguments");
+        OpArg arg;
+        if (a.size() > opAt + 1) {
+            if (op->arg == OpArg::Kind::None) fail(spec + " takes no argument");
+            if (op->arg == OpArg::Kind::Int) {
+                if (!needInt(a[opAt + 1], "the argument").empty()) fail(needInt(a[opAt + 1], "the argument"));
+                arg = OpArg::ofInt(static_cast<int>(std::stoll(a[opAt + 1])));
+            } else {
+                if (!needNumber(a[opAt + 1], "the argument").empty()) fail(needNumber(a[opAt + 1], "the argument"));
+                arg = OpArg::ofFloat(static_cast<float>(std::stod(a[opAt + 1])));
+            }
+        } else if (op->arg != OpArg::Kind::None) {
+            fail(spec + std::string(" takes an ") + (op->arg == OpArg::Kind::Int ? "int" : "float") + " argument");
+        }
+        Component* target = nullptr;
+        if (!op->isStatic) {
+            if (opAt == 1) {
+                Object& o = objectOf(a[0]);
+                for (const auto& c : o.components())
+                    if (type.isInstance(c.get())) target = c.get();
+                if (!target) fail("object " + o.path() + " has no " + type.name);
+            } else {
+                target = &instanceOf(type);
+            }
+        }
+        // Between two frames: a scene load it requests takes effect at the end of the next frame, so a script
+        // can still see the old scene's objects as the operation left them.
+        op->invoke(target, arg);
+    }
+
+    void widgetInput(const std::string& verb, const std::vector<std::string>& a) {
+        if (verb == "type") {
+            InputField& f = componentOf<InputField>(a[0], "input field");
+            if (!f.object().activeInHierarchy()) fail("input field " + f.object().path() + " is not active");
+            inFrame([&f, text = a[1]]() { f.type(text); });
+        } else if (verb == "select") {
+            Dropdown& d = componentOf<Dropdown>(a[0], "dropdown");
+            const int index = static_cast<int>(std::stoll(a[1]));
+            if (!d.object().activeInHierarchy()) fail("dropdown " + d.object().path() + " is not active");
+            if (index < 0 || index >= static_cast<int>(d.options.size()))
+                fail("dropdown " + d.object().path() + " has " + std::to_string(d.options.size()) + " entries");
+            inFrame([&d, index]() { d.select(index); });
+        } else {
+            Slider& s = componentOf<Slider>(a[0], "slider");
+            if (!s.object().activeInHierarchy()) fail("slider " + s.object().path() + " is not active");
+            inFrame([&s, v = static_cast<float>(std::stod(a[1]))]() { s.slide(v); });
+        }
+    }
+
+    void key(const std::string& name) {
+        const auto k = keyByName(name);
+        if (!k) fail("unknown key \"" + name + "\" (S, Space, Left, Right, Up, Down, A, D, W, Escape, F12)");
+        inFrame([k]() { input().keyDown(*k); });
+        input().keyUp(*k);
+    }
+
+    void adsCommand(const std::string& verb, const std::vector<std::string>& a) {
+        ads::Network& n = ads::network();
+        if (verb == "banner") {
+            n.bannerReadyAfterSeconds = std::stod(a[1]);
+            return;
+        }
+        if (a[0] == "fill") n.answerNextLoads(true, {});
+        else if (a[0] == "fail") n.answerNextLoads(false, a[1]);
+        else if (a[0] == "watch") {
+            if (!n.videoOnShow()) fail("no video is on show");
+            n.watchToEnd();
+        } else if (!n.videoOnShow()) {
+            fail("no video is on show");
+        } else {
+            n.closeEarly();
+        }
+    }
+
+    // -- Expectations --
+
+    FieldValue fieldValue(const TypeInfo& type, const std::string& field, Component* on) {
+        if (const FieldInfo* f = type.field(field)) return f->get(on ? *on : instanceOf(type));
+        if (const StaticFieldInfo* s = type.staticField(field)) return s->get();
+        fail(type.name + " has no field \"" + field + "\"");
+    }
+
+    void compareField(const FieldValue& v, const std::string& op, const std::string& want) {
+        double found = 0;
+        if (auto* i = std::get_if<int>(&v)) found = *i;
+        else if (auto* f = std::get_if<float>(&v)) found = *f;
+        else if (auto* b = std::get_if<bool>(&v)) found = *b ? 1 : 0;
+        else if (auto* s = std::get_if<std::string>(&v)) {
+            if (op != "=" && op != "!=") fail("a text compares with = or != only");
+            if ((*s == want) != (op == "=")) mismatch(op + " \"" + want + "\"", "\"" + *s + "\"");
+            return;
+        } else if (auto* o = std::get_if<Object*>(&v)) {
+            const std::string p = *o ? (*o)->path() : "null";
+            if ((p == want) != (op == "=")) mismatch(op + " " + want, p);
+            return;
+        } else {
+            fail("the field holds " + describe(v) + ", which does not compare");
+        }
+        double w = 0;
+        if (want == "true") w = 1;
+        else if (want == "false") w = 0;
+        else if (!parseNumber(want, w)) fail("\"" + want + "\" is not a number");
+        if (!compareNumbers(found, op, w)) mismatch(op + " " + want, describe(v));
+    }
+
+    void expect(const std::vector<std::string>& a) {
+        const std::string& what = a[0];
+        if (what == "scene") {
+            long long idx = 0;
+            const Scene& s = scene();
+            if (parseInt(a[1], idx) ? s.buildIndex() != idx : s.name() != a[1])
+                mismatch("scene " + a[1], "\"" + s.name() + "\" (build index " + std::to_string(s.buildIndex()) + ")");
+        } else if (what == "active") {
+            Object& o = objectOf(a[1]);
+            if (o.activeSelf() != (a[2] == "true")) mismatch(a[2], o.activeSelf() ? "true" : "false");
+        } else if (what == "store" || what == "no-store") {
+            expectStore(a);
+        } else if (what == "field") {
+            const auto dot = a[1].find('.');
+            const TypeInfo& t = typeOf(a[1].substr(0, dot));
+            compareField(fieldValue(t, a[1].substr(dot + 1), nullptr), a[2], a[3]);
+        } else if (what == "component") {
+            const auto dot = a[2].find('.');
+            const TypeInfo& t = typeOf(a[2].substr(0, dot));
+            Object& o = objectOf(a[1]);
+            Component* on = nullptr;
+            for (const auto& c : o.components())
+                if (t.isInstance(c.get())) on = c.get();
+            if (!on) fail("object " + o.path() + " has no " + t.name);
+            compareField(fieldValue(t, a[2].substr(dot + 1), on), a[3], a[4]);
+        } else if (what == "text" || what == "text-ends") {
+            const std::string found = textOf(a[1]);
+            const std::string& want = a[2];
+            const bool ok = what == "text" ? found == want
+                                           : found.size() >= want.size() &&
+                                                 found.compare(found.size() - want.size(), want.size(), want) == 0;
+            if (!ok) mismatch((what == "text" ? "\"" : "text ending in \"") + want + "\"", "\"" + found + "\"");
+        } else if (what == "camera") {
+            Camera& c = componentOf<Camera>(a[1], "camera");
+            if (c.enabled != (a[2] == "enabled")) mismatch(a[2], c.enabled ? "enabled" : "disabled");
+        } else if (what == "color") {
+            const Material& m = materialOf(a[1]);
+            const float want[4] = {std::stof(a[2]), std::stof(a[3]), std::stof(a[4]), std::stof(a[5])};
+            const float have[4] = {m.color.r, m.color.g, m.color.b, m.color.a};
+            for (int i = 0; i < 4; ++i)
+                if (std::abs(want[i] - have[i]) > 0.001f)
+                    mismatch(a[2] + " " + a[3] + " " + a[4] + " " + a[5], describe(FieldValue{m.color}));
+        } else if (what == "material") {
+            Renderer& r = componentOf<Renderer>(a[1], "renderer");
+            const Material* m = r.shownMaterial();
+            const std::string name = m ? m->name() : "(none)";
+            if (name != a[2]) mismatch("material " + a[2], name);
+        } else if (what == "interactable") {
+            Button& b = componentOf<Button>(a[1], "button");
+            if (b.interactable != (a[2] == "true")) mismatch(a[2], b.interactable ? "true" : "false");
+        } else if (what == "local-position" || what == "euler") {
+            Object& o = objectOf(a[1]);
+            const Vec3 v = what == "euler" ? o.transform().eulerAngles() : o.transform().localPosition;
+            const float have[3] = {v.x, v.y, v.z};
+            for (int i = 0; i < 3; ++i) {
+                if (a[2 + i] == "_") continue;
+                const float want = std::stof(a[2 + i]);
+                float diff = std::abs(want - have[i]);
+                if (what == "euler") {
+                    diff = std::fmod(diff, 360.0f);
+                    diff = std::min(diff, 360.0f - diff);
+                }
+                if (diff > 0.001f) mismatch(a[2] + " " + a[3] + " " + a[4], describe(FieldValue{v}));
+            }
+        } else if (what == "log") {
+            expectLog(a[1]);
+        } else if (what == "file") {
+            std::error_code ec;
+            if (!std::filesystem::exists(a[1], ec)) mismatch("file " + a[1], "no such file");
+        } else if (what == "ad-extra") {
+            const ads::Network& n = ads::network();
+            if (n.requests().empty()) mismatch("an ad request", "none");
+            const auto& extras = n.requests().back().extras;
+            auto it = extras.find(a[1]);
+            const std::string found = it == extras.end() ? "none" : it->second;
+            if (found != a[2]) mismatch(a[1] + " = " + a[2], found);
+        } else if (what == "ad-requests") {
+            const long long n = static_cast<long long>(ads::network().requests().size());
+            if (n != std::stoll(a[1])) mismatch(a[1] + " requests", std::to_string(n));
+        } else if (what == "banner") {
+            const bool shown = ads::network().bannerShown();
+            if (shown != (a[1] == "shown")) mismatch("banner " + a[1], shown ? "shown" : "hidden");
+        }
+    }
+
+    void expectStore(const std::vector<std::string>& a) {
+        auto opened = m_rt.running() ? nullptr : Store::open(m_rt.storePath());
+        const Store& s = m_rt.running() ? store() : *opened;
+        const std::string& key = a[1];
+        if (a[0] == "no-store") {
+            if (s.hasKey(key)) mismatch("no key \"" + key + "\"", "the key is stored");
+            return;
+        }
+        if (!s.hasKey(key)) mismatch("key \"" + key + "\"", "no such key");
+        const std::string op = a.size() == 4 ? a[2] : "=";
+        const std::string& want = a.back();
+        const int lo = s.getInt(key, std::numeric_limits<int>::min());
+        const int hi = s.getInt(key, std::numeric_limits<int>::max());
+        const bool isInt = lo == hi;
+        const bool wantQuoted = m_cmd->quoted.back();
+        long long wantInt = 0;
+        if (isInt && !wantQuoted && parseInt(want, wantInt)) {
+            if (!compareNumbers(lo, op, static_cast<double>(wantInt))) mismatch(op + " " + want, std::to_string(lo));
+            return;
+        }
+        const std::string text = s.getText(key, "");
+        if (isInt) mismatch(op + " \"" + want + "\"", "the integer " + std::to_string(lo));
+        if (op != "=" && op != "!=") fail("a text compares with = or != only");
+        if ((text == want) != (op == "=")) mismatch(op + " \"" + want + "\"", "\"" + text + "\"");
+    }
+
+    void expectLog(const std::string& line) {
+        const Log& l = log();
+        const std::size_t firstKept = l.written() - l.lines().size();
+        const std::size_t from = m_logMark > firstKept ? m_logMark - firstKept : 0;
+        for (std::size_t i = from; i < l.lines().size(); ++i) {
+            const auto& ln = l.lines()[i];
+            if (ln.text == line || "[" + ln.category + "] " + ln.text == line) {
+                m_logMark = firstKept + i + 1;
+                return;
+            }
+        }
+        std::string recent;
+        for (std::size_t i = from; i < l.lines().size() && i < from + 5; ++i) recent += "\n    " + l.lines()[i].text;
+        mismatch("a log line \"" + line + "\"", recent.empty() ? "no new lines" : "only:" + recent);
+    }
+
+    std::string textOf(const std::string& target) {
+        Thing t = resolve(target);
+        Object* o = t.object;
+        if (!o && t.component) o = &t.component->object();
+        if (!o) fail("\"" + target + "\" is not an object");
+        if (auto* l = o->getComponent<Label>()) return l->text;
+        if (auto* f = o->getComponent<InputField>()) return f->text;
+        if (auto* x = o->getComponent<Text3D>()) return x->text;
+        if (auto* b = o->getComponent<Button>()) return b->text;
+        fail("object " + o->path() + " shows no text (no label, input field, 3D text or button)");
+    }
+
+    const Material& materialOf(const std::string& target) {
+        Thing t = resolve(target);
+        if (auto* m = dynamic_cast<Material*>(t.asset)) return *m;
+        if (t.asset) fail("asset \"" + t.asset->name() + "\" is not a material");
+        Object* o = t.object;
+        if (Renderer* r = o ? o->getComponent<Renderer>() : nullptr) {
+            if (const Material* m = r->shownMaterial()) return *m;
+            fail("the renderer of " + o->path() + " has no material");
+        }
+        fail("\"" + target + "\" is neither a material nor an object with a renderer");
+    }
+
+    Runtime& m_rt;
+    std::string m_file;
+    const Scenario::Command* m_cmd = nullptr;
+    std::size_t m_logMark = 0;
+};
+
+}  // namespace
+
+Scenario Scenario::parse(const std::string& text, const std::string& fileLabel, std::string& error) {
+    Scenario s;
+    s.m_file = fileLabel;
+    error.clear();
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        Command c;
+        c.line = number;
+        std::string why;
+        if (!splitWords(line, c.words, c.quoted, why)) {
+            error = fileLabel + ":" + std::to_string(number) + ": " + why;
+            return {};
+        }
+        if (c.words.empty()) continue;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        c.text = line.substr(line.find_first_not_of(" \t"));
+        const auto& table = verbs();
+        auto it = table.find(c.words[0]);
+        if (it == table.end()) {
+            error = fileLabel + ":" + std::to_string(number) + ": unknown verb \"" + c.words[0] + "\"";
+            return {};
+        }
+        const std::vector<std::string> args(c.words.begin() + 1, c.words.end());
+        const int n = static_cast<int>(args.size());
+        if (n < it->second.minArgs || n > it->second.maxArgs) {
+            error = fileLabel + ":" + std::to_string(number) + ": " + c.words[0] + " takes " +
+                    std::to_string(it->second.minArgs) +
+                    (it->second.minArgs == it->second.maxArgs ? "" : " to " + std::to_string(it->second.maxArgs)) +
+                    " arguments, found " + std::to_string(n);
+            return {};
+        }
+        std::string bad = c.words[0] == "expect" ? checkExpect(args) : it->second.check ? it->second.check(args) : "";
+        if (!bad.empty()) {
+            error = fileLabel + ":" + std::to_string(number) + ": " + bad;
+            return {};
+        }
+        s.m_commands.push_back(std::move(c));
+    }
+    return s;
+}
+
+Scenario Scenario::load(const std::string& path, std::string& error) {
+    std::string text;
+    if (!readTextFile(path, text)) {
+        error = path + ": cannot read the script";
+        return {};
+    }
+    return parse(text, path, error);
+}
+
+bool Scenario::run(Runtime& runtime, std::string& failure) const {
+    Runner r(runtime, m_file);
+    ads::network().reset();
+    try {
+        for (const Command& c : m_commands) r.run(c);
+    } catch (const Failure& f) {
+        failure = f.message;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#include "progress/restart.hpp"
+
+#include "platform/core/Engine.hpp"
+#include "progress/ControlScheme.hpp"
+
+namespace game {
+
+void restart::res() {
+    platform::loadScene("roads");
+    applyControlScheme(SteeringWheel, ArrowsHorizontal, "restart");
+}
+
+void restart::describe(platform::Describer<restart>& d) {
+    d.field("SteeringWheel", &restart::SteeringWheel).field("ArrowsHorizontal", &restart::ArrowsHorizontal);
+    d.op("res", &restart::res);
+}
+
+}  // namespace game

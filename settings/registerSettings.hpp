@@ -1,0 +1,6 @@
+#pragma once
+
+namespace game {
+/// Registers the settings behaviours.
+void registerSettings();
+}  // namespace game
