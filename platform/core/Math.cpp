@@ -62,11 +62,12 @@ Vec3 Quat::eulerAngles() const {
     const float r12 = 2 * (q.y * q.z - q.w * q.x);
     const float r20 = 2 * (q.x * q.z - q.w * q.y);
     const float r22 = 1 - 2 * (q.x * q.x + q.y * q.y);
-    const float sx = std::clamp(-r12, -1.0f, 1.0f);
-    const float ex = std::asin(sx);
+    // atan2 with cos(x) from the other row keeps the pitch accurate near the poles, where asin is not.
+    const float cx = std::sqrt(r10 * r10 + r11 * r11);
+    const float ex = std::atan2(-r12, cx);
     float ey = 0.0f;
     float ez = 0.0f;
-    if (std::abs(sx) < 0.99999f) {
+    if (cx > 1e-5f) {
         ey = std::atan2(r02, r22);
         ez = std::atan2(r10, r11);
     } else {
@@ -111,8 +112,10 @@ Quat slerp(const Quat& a, const Quat& bIn, float t) {
 }
 
 float angleBetween(const Quat& a, const Quat& b) {
-    const float c = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return 2.0f * std::acos(std::min(c, 1.0f)) * kRadToDeg;
+    // From the relative rotation's vector part: acos of a dot product near 1 loses all precision in floats.
+    const Quat d = a.inverse() * b;
+    const float v = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(v, std::abs(d.w)) * kRadToDeg;
 }
 
 Mat4 Mat4::trs(const Vec3& t, const Quat& r, const Vec3& s) {

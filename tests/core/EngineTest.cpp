@@ -1,0 +1,239 @@
+// The frame loop's promises: hook order, activation, deferred scene loads, finds, timers and routines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
+#include "tests/support/SceneTest.hpp"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+/// Records every hook as "<object>.<hook>".
+class Recorder final : public platform::Behaviour {
+public:
+    std::string next;          ///< Scene requested by requestTwo: first "next", then "last".
+    std::string last;
+    platform::Object* toActivate = nullptr;
+
+    void onCreate() override { note("create"); }
+    void onStart() override { note("start"); }
+    void onFrame() override { note("frame"); }
+    void onPhysicsStep() override { note("step"); }
+    void onGui() override { note("gui"); }
+
+    void activateOther() {
+        note("activate");
+        if (toActivate) toActivate->setActive(true);
+    }
+    void requestTwo() {
+        platform::loadScene(next);
+        platform::loadScene(last);
+        // The old scene is still there after the requests.
+        note(platform::activeScene().find(object().name()) ? "still-here" : "gone");
+    }
+    void tick() { note("tick@" + std::to_string(static_cast<int>(platform::time().time * 100 + 0.5))); }
+    void startTicking() { invokeRepeating("tick", 0.5f, 0.25f); }
+
+    platform::Routine waiter() {
+        note("routine-begin");
+        co_await platform::waitSeconds(0.5);
+        note("routine@" + std::to_string(static_cast<int>(platform::time().time * 100 + 0.5)));
+        co_await platform::waitSeconds(1.0);
+        note("routine-end");
+    }
+    void startWaiter() { startRoutine(waiter()); }
+
+    static void describe(platform::Describer<Recorder>& d) {
+        d.field("next", &Recorder::next).field("last", &Recorder::last).field("toActivate", &Recorder::toActivate);
+        d.op("activateOther", &Recorder::activateOther).op("requestTwo", &Recorder::requestTwo);
+        d.op("tick", &Recorder::tick).op("startTicking", &Recorder::startTicking);
+        d.op("startWaiter", &Recorder::startWaiter);
+    }
+
+private:
+    void note(const std::string& what) { g_calls.push_back(object().name() + "." + what); }
+};
+
+class EngineTest : public testkit::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        platform::Registry::instance().add<Recorder>("Recorder");
+        g_calls.clear();
+    }
+    void call(const std::string& path, const std::string& op) {
+        auto* r = object(path).getComponent<Recorder>();
+        ASSERT_NE(r, nullptr);
+        r->typeInfo()->op(op)->invoke(r, {});
+    }
+    std::vector<std::string> callsOf(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const auto& c : g_calls)
+            if (c.rfind(prefix, 0) == 0) out.push_back(c);
+        return out;
+    }
+};
+
+TEST_F(EngineTest, EveryCreationRunsBeforeAnyFirstRunInSceneOrder) {
+    scene("a", R"(scene: a
+objects:
+  - name: A
+    components: [ { type: Recorder } ]
+    children:
+      - name: A1
+        components: [ { type: Recorder } ]
+  - name: B
+    components: [ { type: Recorder } ]
+)");
+    start({"a"});
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.create", "A1.create", "B.create", "A.start", "A1.start",
+                                                 "B.start"}));
+}
+
+TEST_F(EngineTest, InactiveObjectsGetNoCallsUntilActivatedThenCreateAtOnceAndStartBeforeTheirFrame) {
+    scene("a", R"(scene: a
+objects:
+  - name: Switch
+    components: [ { type: Recorder, toActivate: /Parent } ]
+  - name: Parent
+    active: false
+    children:
+      - name: Child
+        components: [ { type: Recorder } ]
+)");
+    start({"a"});
+    frames(2);
+    EXPECT_TRUE(callsOf("Child").empty());
+    g_calls.clear();
+    call("/Switch", "activateOther");
+    // Creation at the moment of activation, inside the operation.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Switch.activate", "Child.create"}));
+    g_calls.clear();
+    frames(1);
+    const auto child = callsOf("Child");
+    ASSERT_GE(child.size(), 2u);
+    EXPECT_EQ(child[0], "Child.start");
+    EXPECT_EQ(child[1], "Child.frame");
+    // Deactivating stops the calls; activating again does not create or start a second time.
+    object("/Parent").setActive(false);
+    frames(1);
+    object("/Parent").setActive(true);
+    g_calls.clear();
+    frames(1);
+    EXPECT_EQ(callsOf("Child").front(), "Child.frame");
+}
+
+TEST_F(EngineTest, FrameRunsFrameHooksThenPhysicsStepsThenGui) {
+    scene("a", "scene: a\nobjects:\n  - name: A\n    components: [ { type: Recorder } ]\n");
+    start({"a"});
+    g_calls.clear();
+    // 0.05 s of frame time holds two physics steps of 0.02 s; the remainder carries over.
+    engine().runFrame(0.05f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.frame", "A.step", "A.step", "A.gui"}));
+    g_calls.clear();
+    engine().runFrame(0.01f);  // 0.01 + 0.01 carried = one more step
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.frame", "A.step", "A.gui"}));
+    EXPECT_EQ(engine().time().physicsStepCount, 3u);
+}
+
+TEST_F(EngineTest, SceneLoadIsDeferredToTheEndOfTheFrameAndTheLastRequestWins) {
+    scene("a", "scene: a\nobjects:\n  - name: A\n    components: [ { type: Recorder, next: b, last: c } ]\n");
+    scene("b", "scene: b\nobjects:\n  - name: B\n    components: [ { type: Recorder } ]\n");
+    scene("c", "scene: c\nobjects:\n  - name: C\n    components: [ { type: Recorder } ]\n");
+    start({"a", "b", "c"});
+    g_calls.clear();
+    ui().queue([this] { call("/A", "requestTwo"); });
+    frames(1);
+    EXPECT_EQ(sceneNow().name(), "c");
+    EXPECT_EQ(sceneNow().buildIndex(), 2);
+    // The requesting operation still saw its scene; the old scene ran its frame to the end; b never loaded.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.still-here", "A.frame", "A.gui", "C.create", "C.start"}));
+    // By build index.
+    engine().requestLoad(0);
+    frames(1);
+    EXPECT_EQ(sceneNow().name(), "a");
+    // A load of a missing build index is reported, not a crash.
+    engine().requestLoad(7);
+    frames(1);
+    EXPECT_NE(engine().fatalError().find("build index 7"), std::string::npos);
+}
+
+TEST_F(EngineTest, FindsSeeActiveObjectsOnlyInSceneOrder) {
+    scene("a", R"(scene: a
+objects:
+  - name: One
+    tag: Disk1
+  - name: Hidden
+    active: false
+    tag: Disk1
+    children:
+      - name: Inner
+        tag: Disk1
+  - name: Two
+    tag: Disk1
+    children:
+      - name: Three
+        tag: Disk1
+)");
+    start({"a"});
+    const platform::Scene& s = sceneNow();
+    EXPECT_EQ(s.find("Hidden"), nullptr);
+    EXPECT_EQ(s.find("Inner"), nullptr);
+    ASSERT_NE(s.find("Three"), nullptr);
+    EXPECT_EQ(s.findWithTag("Disk1")->name(), "One");
+    std::vector<std::string> names;
+    for (auto* o : s.findAllWithTag("Disk1")) names.push_back(o->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"One", "Two", "Three"}));
+    EXPECT_TRUE(s.findAllWithTag("Disk2").empty());
+    EXPECT_EQ(s.findWithTag("Disk2"), nullptr);
+    // Paths and children see every object.
+    ASSERT_NE(s.findByPath("/Hidden/Inner"), nullptr);
+    EXPECT_EQ(s.findByPath("/Hidden")->childCount(), 1u);
+    EXPECT_EQ(s.findByPath("/Nope"), nullptr);
+}
+
+TEST_F(EngineTest, RepeatingTimerFiresAfterItsDelayThenEveryPeriod) {
+    scene("a", "scene: a\nobjects:\n  - name: A\n    components: [ { type: Recorder } ]\n");
+    start({"a"});
+    const double t0 = engine().time().time;
+    call("/A", "startTicking");
+    step(1.05);
+    const auto ticks = callsOf("A.tick");
+    ASSERT_EQ(ticks.size(), 3u) << "expected ticks at +0.5, +0.75, +1.0 s";
+    EXPECT_EQ(ticks[0], "A.tick@" + std::to_string(static_cast<int>((t0 + 0.5) * 100 + 0.5)));
+}
+
+TEST_F(EngineTest, RoutineWaitsGameSecondsAndEndsWithItsObject) {
+    scene("a", "scene: a\nobjects:\n  - name: A\n    components: [ { type: Recorder } ]\n");
+    scene("b", "scene: b\nobjects: []\n");
+    start({"a", "b"});
+    call("/A", "startWaiter");
+    EXPECT_EQ(callsOf("A.routine").size(), 1u) << "the first step runs at once";
+    step(0.45);
+    EXPECT_EQ(callsOf("A.routine").size(), 1u);
+    step(0.1);
+    ASSERT_EQ(callsOf("A.routine").size(), 2u);
+    // Unload while it waits: the coroutine frame is destroyed with the behaviour (sanitizers check the rest).
+    engine().requestLoad(1);
+    frames(1);
+    step(2.0);
+    EXPECT_TRUE(callsOf("A.routine-end").empty());
+}
+
+TEST_F(EngineTest, RandomRangeStaysInsideItsBoundsAndFollowsTheSeed) {
+    platform::Random a(42), b(42);
+    for (int i = 0; i < 1000; ++i) {
+        const float x = a.range(-2.0f, 2.0f);
+        ASSERT_GE(x, -2.0f);
+        ASSERT_LE(x, 2.0f);
+        ASSERT_EQ(x, b.range(-2.0f, 2.0f));
+    }
+    EXPECT_EQ(a.range(3.0f, 3.0f), 3.0f);
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// Scene files: prefabs with overrides, references by path, and bad files refused with file, line, column and
+// object path before any behaviour runs.
+#include <gtest/gtest.h>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/ui/Widgets.hpp"
+#include "progress/Hack.hpp"
+#include "progress/loadscreensteer.hpp"
+#include "tests/support/SceneTest.hpp"
+
+namespace {
+
+int g_created = 0;
+
+/// Counts creation calls, so that a refused file can be shown to have run none.
+class Counter final : public platform::Behaviour {
+public:
+    int n = 0;
+    float f = 0;
+    platform::Camera* cam = nullptr;
+    void onCreate() override { ++g_created; }
+    static void describe(platform::Describer<Counter>& d) {
+        d.field("n", &Counter::n).field("f", &Counter::f).field("cam", &Counter::cam);
+    }
+};
+
+class SceneFileTest : public testkit::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        platform::Registry::instance().add<Counter>("Counter");
+        g_created = 0;
+    }
+};
+
+TEST_F(SceneFileTest, PrefabInstancesTakeOverridesAndResolveRelativeReferences) {
+    prefab("car", R"(name: Car
+tag: Player
+children:
+  - name: Body
+    components:
+      - type: Renderer
+        material: grey
+  - name: Cam
+    components: [ { type: Camera, depth: 1 } ]
+  - name: Brain
+    components:
+      - type: Counter
+        n: 1
+        cam: ../Cam
+)");
+    scene("a", R"(scene: a
+objects:
+  - prefab: car
+    name: Vaz
+    transform: { position: [1, 2, 3] }
+    overrides:
+      Body:
+        active: false
+      Brain:
+        components: [ { type: Counter, n: 5 } ]
+  - prefab: car
+    name: Niva
+)");
+    start({"a"});
+    platform::Object& vaz = object("/Vaz");
+    EXPECT_EQ(vaz.tag(), "Player");
+    EXPECT_EQ(vaz.transform().localPosition, (platform::Vec3{1, 2, 3}));
+    EXPECT_FALSE(object("/Vaz/Body").activeSelf());
+    EXPECT_TRUE(object("/Niva/Body").activeSelf());
+    auto* brain = object("/Vaz/Brain").getComponent<Counter>();
+    EXPECT_EQ(brain->n, 5);
+    EXPECT_EQ(brain->cam, object("/Vaz/Cam").getComponent<platform::Camera>());
+    EXPECT_EQ(object("/Niva/Brain").getComponent<Counter>()->n, 1);
+    EXPECT_EQ(object("/Niva/Body").getComponent<platform::Renderer>()->sharedMaterial()->name(), "grey");
+}
+
+TEST_F(SceneFileTest, MaterialsAreSharedAndARenderersOwnCopyIsSeparate) {
+    scene("a", R"(scene: a
+objects:
+  - name: A
+    components: [ { type: Renderer, material: grey } ]
+  - name: B
+    components: [ { type: Renderer, material: grey } ]
+)");
+    scene("b", "scene: b\nobjects: []\n");
+    start({"a", "b"});
+    auto* ra = object("/A").getComponent<platform::Renderer>();
+    auto* rb = object("/B").getComponent<platform::Renderer>();
+    ra->sharedMaterial()->color = platform::Color::green();
+    EXPECT_EQ(rb->shownMaterial()->color, platform::Color::green());
+    ra->material().color = platform::Color::red();  // a copy of its own from now on
+    EXPECT_EQ(rb->shownMaterial()->color, platform::Color::green());
+    EXPECT_EQ(ra->shownMaterial()->name(), "grey");
+    // The asset outlives the scene and keeps its colour across loads.
+    platform::Material* grey = engine().assets().find<platform::Material>("grey");
+    engine().requestLoad(1);
+    frames(1);
+    EXPECT_EQ(grey->color, platform::Color::green());
+}
+
+TEST_F(SceneFileTest, BindingsResolveToTheBehaviourAndItsOperation) {
+    scene("a", R"(scene: a
+objects:
+  - name: Admin
+    components:
+      - type: Button
+        onClick: [ { target: /Admin, call: Hack.onClickHack } ]
+      - type: Hack
+        AdminButton: /Admin
+)");
+    start({"a"});
+    auto* b = object("/Admin").getComponent<platform::Button>();
+    ASSERT_EQ(b->onClick.size(), 1u);
+    EXPECT_EQ(b->onClick[0].component, object("/Admin").getComponent<game::Hack>());
+    EXPECT_TRUE(b->click());
+    EXPECT_FALSE(object("/Admin").activeSelf());
+    EXPECT_FALSE(b->click()) << "an inactive button ignores the player";
+}
+
+struct BadCase {
+    const char* name;
+    const char* yaml;
+    const char* where;   ///< file:line:column the message must hold
+    const char* reason;  ///< part of the message
+};
+
+class BadSceneFile : public SceneFileTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadSceneFile, IsRefusedWithPlaceAndReasonBeforeAnyBehaviourRuns) {
+    const BadCase& c = GetParam();
+    // A good first scene: the bad second one must stop the start before the first one's behaviours run.
+    scene("good", "scene: good\nobjects:\n  - name: G\n    components: [ { type: Counter } ]\n");
+    scene("bad", c.yaml);
+    const std::string err = tryStart({"good", "bad"});
+    EXPECT_NE(err.find(std::string("bad.yaml:") + c.where), std::string::npos) << err;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    EXPECT_EQ(g_created, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSceneFile,
+    ::testing::Values(
+        BadCase{"UnknownType", "scene: bad\nobjects:\n  - name: A\n    components: [ { type: Nope } ]\n", "4:",
+                "unknown component type \"Nope\""},
+        BadCase{"UnknownField", "scene: bad\nobjects:\n  - name: A\n    components:\n      - type: Counter\n        m: 1\n",
+                "6:12", "/A: Counter has no field \"m\" (fields: n, f, cam)"},
+        BadCase{"BadNumber", "scene: bad\nobjects:\n  - name: A\n    components:\n      - type: Counter\n        n: x1\n",
+                "6:12", "/A: Counter.n: expected an integer"},
+        BadCase{"NumberOutOfRange",
+                "scene: bad\nobjects:\n  - name: A\n    components: [ { type: Counter, n: 99999999999 } ]\n", "4:",
+                "outside the 32-bit range"},
+        BadCase{"NotFiniteFloat", "scene: bad\nobjects:\n  - name: A\n    components: [ { type: Counter, f: .nan } ]\n",
+                "4:", "expected a finite number"},
+        BadCase{"MissingReference",
+                "scene: bad\nobjects:\n  - name: A\n    children:\n      - name: B\n        components: [ { type: "
+                "Counter, cam: /Nowhere } ]\n",
+                "6:", "/A/B: Counter.cam: no object at \"/Nowhere\""},
+        BadCase{"ReferenceWithoutTheComponent",
+                "scene: bad\nobjects:\n  - name: A\n    components: [ { type: Counter, cam: . } ]\n", "4:",
+                "has no component of the needed kind"},
+        BadCase{"DuplicateKey", "scene: bad\nobjects:\n  - name: A\n    name: B\n", "4:5", "duplicate key \"name\""},
+        BadCase{"SyntaxError", "scene: bad\nobjects:\n  - name: [A\n", "4:", ""},
+        BadCase{"BindingToUnknownOperation",
+                "scene: bad\nobjects:\n  - name: A\n    components:\n      - type: Button\n        onClick: [ { "
+                "target: /A, call: Hack.nope } ]\n",
+                "6:", "Hack has no operation \"nope\""},
+        BadCase{"BindingTargetWithoutTheBehaviour",
+                "scene: bad\nobjects:\n  - name: A\n    components:\n      - type: Button\n        onClick: [ { "
+                "target: /A, call: Hack.onClickHack } ]\n",
+                "6:", "object /A has no Hack"},
+        BadCase{"ArgumentForAnOperationWithoutOne",
+                "scene: bad\nobjects:\n  - name: A\n    components:\n      - type: Button\n        onClick: [ { "
+                "target: /A, call: Hack.onClickHack, arg: 3 } ]\n      - type: Hack\n",
+                "6:", "takes no argument"},
+        BadCase{"TwoSiblingsOfOneName",
+                "scene: bad\nobjects:\n  - name: A\n    children:\n      - name: B\n      - name: B\n", "6:",
+                "two children named \"B\""},
+        BadCase{"MissingPrefab", "scene: bad\nobjects:\n  - prefab: ghost\n", "3:", "prefab \"ghost\" not found"},
+        BadCase{"WrongSceneName", "scene: other\nobjects: []\n", "1:1", "says scene \"other\""},
+        BadCase{"NotAMap", "- just\n- a list\n", "1:1", "a scene file is a map"},
+        BadCase{"DeepNesting", "scene: bad\nobjects: [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                               "[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]\n",
+                "1:1", "nested too deeply"},
+        BadCase{"AssetOfAnotherName",
+                "scene: bad\nobjects:\n  - name: A\n    components: [ { type: Renderer, material: chrome } ]\n", "4:",
+                "no asset named \"chrome\""}),
+    [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SceneFileTest, ARecursivePrefabIsRefused) {
+    prefab("loop", "name: Loop\nchildren:\n  - prefab: loop\n");
+    scene("a", "scene: a\nobjects:\n  - prefab: loop\n");
+    const std::string err = tryStart({"a"});
+    EXPECT_NE(err.find("nests too deeply"), std::string::npos) << err;
+}
+
+TEST_F(SceneFileTest, EveryRegisteredFieldOfTheGameReadsFromASceneFile) {
+    // One object per registered type with a value for each field it declares that takes a plain value: the
+    // field names are exactly what the registry says, and each one reads.
+    std::string yaml = "scene: a\nobjects:\n";
+    int i = 0;
+    for (const auto& t : platform::Registry::instance().types()) {
+        std::string fields;
+        for (const auto& f : t->fields) {
+            const std::string& k = f.typeName;
+            std::string v;
+            if (k == "int") v = "3";
+            else if (k == "float") v = "0.5";
+            else if (k == "bool") v = "true";
+            else if (k == "text") v = "\"x\"";
+            else if (k == "object path") v = "/Target";
+            else continue;
+            fields += ", " + f.name + ": " + v;
+        }
+        yaml += "  - name: O" + std::to_string(i++) + "\n    components: [ { type: " + t->name + fields + " } ]\n";
+    }
+    yaml += "  - name: Target\n";
+    scene("a", yaml);
+    EXPECT_EQ(tryStart({"a"}), "");
+}
+
+}  // namespace
