@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -11,12 +10,13 @@ namespace platform {
 /// library out of every header: fields read their values from Nodes.
 struct Node {
     enum class Kind { Null, Scalar, Sequence, Map };
+    struct Entry;
 
     Kind kind = Kind::Null;
     std::string scalar;                                  ///< Kind::Scalar: the text as written.
     bool quoted = false;                                 ///< Kind::Scalar: written in quotes (always a text).
     std::vector<Node> items;                             ///< Kind::Sequence
-    std::vector<std::pair<std::string, Node>> entries;   ///< Kind::Map, in file order, keys unique
+    std::vector<Entry> entries;                          ///< Kind::Map, in file order, keys unique
     int line = 0;
     int column = 0;
 
@@ -25,12 +25,19 @@ struct Node {
     bool isSequence() const { return kind == Kind::Sequence; }
     bool isMap() const { return kind == Kind::Map; }
     /// Map entry by key, or null.
-    const Node* get(std::string_view key) const {
-        for (const auto& [k, v] : entries)
-            if (k == key) return &v;
-        return nullptr;
-    }
+    const Node* get(std::string_view key) const;
 };
+
+struct Node::Entry {
+    std::string first;   ///< The key.
+    Node second;         ///< Its value.
+};
+
+inline const Node* Node::get(std::string_view key) const {
+    for (const auto& [k, v] : entries)
+        if (k == key) return &v;
+    return nullptr;
+}
 
 /// "line L, column C" of a node, for messages.
 std::string where(const Node& n);

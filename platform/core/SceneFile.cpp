@@ -59,7 +59,7 @@ struct YamlConverter {
                     if (!kv.first.IsScalar()) return fail(kv.first.Mark(), "a key must be a plain text");
                     const std::string key = kv.first.Scalar();
                     if (!seen.insert(key).second) return fail(kv.first.Mark(), "duplicate key \"" + key + "\"");
-                    out.entries.emplace_back(key, Node{});
+                    out.entries.push_back({key, Node{}});
                     if (!convert(kv.second, out.entries.back().second, depth + 1)) return false;
                 }
                 return true;
@@ -208,7 +208,7 @@ public:
                             info->name + " has no field \"" + k + "\"" +
                                 (known.empty() ? std::string(" (it has no fields)") : " (fields: " + known + ")"));
             }
-            fields.entries.emplace_back(k, v);
+            fields.entries.push_back({k, v});
         }
         if (mergeSameType) {
             for (ComponentDesc& existing : out.components) {
@@ -221,7 +221,7 @@ public:
                             ev = v;
                             replaced = true;
                         }
-                    if (!replaced) existing.fields.entries.emplace_back(k, v);
+                    if (!replaced) existing.fields.entries.push_back({k, v});
                 }
                 existing.file = file;
                 return true;
