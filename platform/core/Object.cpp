@@ -41,13 +41,15 @@ void Object::propagateActive(bool wasActive) {
     if (wasActive == isActive) return;
     // Tell engine components of the whole subtree whose state really changed.
     struct Walk {
-        static void run(Object& o, bool state) {
-            if (!o.m_activeSelf) return;  // its subtree stays inactive either way
+        static void run(Object& o, bool state, bool isRoot) {
+            // Below the object that changed, an inactive child's subtree stays inactive either way; the changed
+            // object itself may be the one just switched off.
+            if (!isRoot && !o.m_activeSelf) return;
             for (const auto& c : o.m_components) c->onActiveChanged(state);
-            for (const auto& ch : o.m_children) run(*ch, state);
+            for (const auto& ch : o.m_children) run(*ch, state, false);
         }
     };
-    Walk::run(*this, isActive);
+    Walk::run(*this, isActive, true);
     if (isActive && m_scene->live()) m_scene->createUnder(*this);
 }
 

@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/ads/Ads.hpp"
+#include "platform/anim/Animation.hpp"
+#include "platform/audio/AudioClip.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/render/Render.hpp"
@@ -36,10 +41,21 @@ std::string Runtime::start() {
     m_engine = std::make_unique<Engine>(eo);
     m_ui = std::make_unique<UiSystem>();
     m_engine->addSystem(m_ui.get());
+    createSystems();
     for (auto& s : m_systems) m_engine->addSystem(s.get());
-    std::string err = m_engine->start();
+    std::string err = loadClips(m_engine->assets(), (fs::path(eo.scenesDir) / "clips.yaml").string(), m_options.rootDir);
+    if (err.empty()) err = m_engine->start();
     if (!err.empty()) stop();
     return err;
+}
+
+void Runtime::createSystems() {
+    // In the order of their hooks within each phase: ads deliver their events in the input phase; animation
+    // before drawing so that the frame shows the pose of its own time.
+    m_systems.push_back(std::make_unique<ads::AdsSystem>());
+    m_systems.push_back(std::make_unique<AnimationSystem>());
+    m_systems.push_back(std::make_unique<AudioSystem>(m_options.headless ? AudioSystem::Backend::Null
+                                                                         : AudioSystem::Backend::Device));
 }
 
 void Runtime::stop() {
@@ -78,6 +94,8 @@ int Runtime::runLoop() {
 void registerEngineTypes() {
     registerUi();
     registerRender();
+    registerAudio();
+    registerAnim();
 }
 
 std::string defaultDataDir() {

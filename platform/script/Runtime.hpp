@@ -53,6 +53,8 @@ public:
     const RuntimeOptions& options() const { return m_options; }
 
 private:
+    void createSystems();
+
     RuntimeOptions m_options;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<Engine> m_engine;

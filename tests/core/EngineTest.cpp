@@ -59,11 +59,20 @@ private:
     void note(const std::string& what) { g_calls.push_back(object().name() + "." + what); }
 };
 
+/// An engine component that records what it is told about its object's state.
+class Watcher final : public platform::Component {
+public:
+    std::vector<bool> changes;
+    void onActiveChanged(bool active) override { changes.push_back(active); }
+    static void describe(platform::Describer<Watcher>&) {}
+};
+
 class EngineTest : public testkit::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
         platform::Registry::instance().add<Recorder>("Recorder");
+        platform::Registry::instance().add<Watcher>("Watcher");
         g_calls.clear();
     }
     void call(const std::string& path, const std::string& op) {
@@ -126,6 +135,34 @@ objects:
     g_calls.clear();
     frames(1);
     EXPECT_EQ(callsOf("Child").front(), "Child.frame");
+}
+
+TEST_F(EngineTest, EngineComponentsHearOfRealChangesOfTheirActiveState) {
+    scene("a", R"(scene: a
+objects:
+  - name: P
+    components: [ { type: Watcher } ]
+    children:
+      - name: C
+        components: [ { type: Watcher } ]
+      - name: Off
+        active: false
+        components: [ { type: Watcher } ]
+)");
+    start({"a"});
+    auto& p = *object("/P").getComponent<Watcher>();
+    auto& c = *object("/P/C").getComponent<Watcher>();
+    auto& off = *object("/P/Off").getComponent<Watcher>();
+    object("/P/C").setActive(false);  // the object itself
+    EXPECT_EQ(c.changes, (std::vector<bool>{false}));
+    object("/P").setActive(false);    // a parent: C is inactive already and hears nothing
+    EXPECT_EQ(p.changes, (std::vector<bool>{false}));
+    EXPECT_EQ(c.changes, (std::vector<bool>{false}));
+    object("/P").setActive(true);
+    EXPECT_EQ(p.changes, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(off.changes.empty());
+    object("/P").setActive(true);  // no change, no call
+    EXPECT_EQ(p.changes.size(), 2u);
 }
 
 TEST_F(EngineTest, FrameRunsFrameHooksThenPhysicsStepsThenGui) {

@@ -1,0 +1,240 @@
+#include "platform/audio/AudioClip.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/audio/AudioTestSupport.hpp"
+
+using namespace platform;
+using testing_audio::TempDir;
+using testing_audio::tone;
+
+namespace {
+
+/// A WAV file put together field by field, so a test can get any one field wrong.
+struct WavLayout {
+    std::uint16_t format = 1;
+    std::uint16_t channels = 1;
+    std::uint32_t rate = 22050;
+    std::uint16_t bits = 16;
+    int blockAlign = -1;             ///< -1: right for channels and bits.
+    std::vector<std::uint8_t> data = std::vector<std::uint8_t>(200, 0);
+    long declaredData = -1;          ///< -1: the real size.
+    bool fmtChunk = true;
+    bool dataBeforeFmt = false;
+    bool oddChunkBeforeData = false; ///< An odd-sized LIST chunk (padded) before the data.
+    std::string riff = "RIFF";
+};
+
+void put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+}
+void put16(std::vector<std::uint8_t>& v, std::uint16_t x) {
+    v.push_back(static_cast<std::uint8_t>(x));
+    v.push_back(static_cast<std::uint8_t>(x >> 8));
+}
+void tag(std::vector<std::uint8_t>& v, const char* t) { v.insert(v.end(), t, t + 4); }
+
+std::vector<std::uint8_t> build(const WavLayout& s) {
+    std::vector<std::uint8_t> fmt, data, v;
+    tag(fmt, "fmt ");
+    put32(fmt, 16);
+    put16(fmt, s.format);
+    put16(fmt, s.channels);
+    put32(fmt, s.rate);
+    const int align = s.blockAlign >= 0 ? s.blockAlign : s.channels * s.bits / 8;
+    put32(fmt, s.rate * static_cast<std::uint32_t>(align));
+    put16(fmt, static_cast<std::uint16_t>(align));
+    put16(fmt, s.bits);
+    tag(data, "data");
+    put32(data, static_cast<std::uint32_t>(s.declaredData >= 0 ? s.declaredData : static_cast<long>(s.data.size())));
+    data.insert(data.end(), s.data.begin(), s.data.end());
+    v.insert(v.end(), s.riff.begin(), s.riff.end());
+    put32(v, 0);  // RIFF size: readers do not need it
+    tag(v, "WAVE");
+    if (s.dataBeforeFmt) v.insert(v.end(), data.begin(), data.end());
+    if (s.fmtChunk) v.insert(v.end(), fmt.begin(), fmt.end());
+    if (s.oddChunkBeforeData) {
+        tag(v, "LIST");
+        put32(v, 3);
+        v.insert(v.end(), {'a', 'b', 'c', 0});  // 3 bytes + pad
+    }
+    if (!s.dataBeforeFmt) v.insert(v.end(), data.begin(), data.end());
+    return v;
+}
+
+}  // namespace
+
+TEST(WavTest, EncodeThenDecodeGivesTheSameSamples) {
+    WavData in = tone(0.05);
+    in.samples[3] = -32768;
+    in.samples[4] = 32767;
+    WavData out;
+    std::string err;
+    ASSERT_TRUE(decodeWav(encodeWav(in), out, err)) << err;
+    EXPECT_EQ(out.sampleRate, 22050);
+    EXPECT_EQ(out.channels, 1);
+    EXPECT_EQ(out.samples, in.samples);
+}
+
+TEST(WavTest, ReadsEightBitStereoAndSkipsPaddedChunks) {
+    WavLayout s;
+    s.channels = 2;
+    s.bits = 8;
+    s.rate = 11025;
+    s.data = {0, 255, 128, 129};  // two stereo frames
+    s.oddChunkBeforeData = true;
+    WavData out;
+    std::string err;
+    ASSERT_TRUE(decodeWav(build(s), out, err)) << err;
+    EXPECT_EQ(out.channels, 2);
+    EXPECT_EQ(out.frames(), 2u);
+    EXPECT_EQ(out.samples, (std::vector<std::int16_t>{-32768, 32512, 0, 256}));
+    EXPECT_NEAR(out.durationSeconds(), 2.0 / 11025, 1e-12);
+}
+
+TEST(WavTest, RejectsBadFilesWithAReason) {
+    struct Case {
+        const char* what;
+        WavLayout layout;
+        const char* message;
+    };
+    std::vector<Case> cases;
+    auto add = [&](const char* what, auto change, const char* message) {
+        WavLayout s;
+        change(s);
+        cases.push_back({what, s, message});
+    };
+    add("not RIFF", [](WavLayout& s) { s.riff = "RIFX"; }, "not a WAV file");
+    add("data cut short", [](WavLayout& s) { s.declaredData = 400; }, "cut short: its header says 400 bytes, the file holds 200");
+    add("no fmt chunk", [](WavLayout& s) { s.fmtChunk = false; }, "no fmt chunk before the data chunk");
+    add("data before fmt", [](WavLayout& s) { s.dataBeforeFmt = true; }, "no fmt chunk before the data chunk");
+    add("float samples", [](WavLayout& s) { s.format = 3; s.bits = 32; }, "unsupported sample format 3");
+    add("24-bit", [](WavLayout& s) { s.bits = 24; s.data.resize(201); }, "unsupported 24-bit samples");
+    add("6 channels", [](WavLayout& s) { s.channels = 6; }, "unsupported channel count 6");
+    add("rate 0", [](WavLayout& s) { s.rate = 0; }, "unsupported sample rate 0 Hz");
+    add("block align lies", [](WavLayout& s) { s.blockAlign = 4; }, "block align 4 does not match");
+    add("half a frame", [](WavLayout& s) { s.data.resize(201); }, "not a whole number of 2-byte frames");
+    for (const Case& c : cases) {
+        WavData out;
+        out.sampleRate = 1234;
+        std::string err;
+        EXPECT_FALSE(decodeWav(build(c.layout), out, err)) << c.what;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(out.sampleRate, 1234) << c.what << ": a failed decode must leave the output alone";
+    }
+    // A file shorter than any header.
+    WavData out;
+    std::string err;
+    EXPECT_FALSE(decodeWav(std::vector<std::uint8_t>{'R', 'I', 'F'}, out, err));
+    EXPECT_NE(err.find("not a WAV file"), std::string::npos);
+    // The header of a fmt chunk cut off.
+    std::vector<std::uint8_t> cut = build(WavLayout{});
+    cut.resize(12 + 8 + 6);
+    EXPECT_FALSE(decodeWav(cut, out, err));
+    EXPECT_NE(err.find("fmt chunk is cut short"), std::string::npos) << err;
+}
+
+class ClipsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.writeBytes("assets/engine.wav", encodeWav(tone(0.5)));
+        dir.writeBytes("assets/click.wav", encodeWav(tone(0.02, 2000)));
+    }
+    std::string load(const std::string& text) {
+        dir.write("scenes/clips.yaml", text);
+        return loadClips(assets, dir.file("scenes/clips.yaml"), dir.path().string());
+    }
+    TempDir dir;
+    Assets assets;
+};
+
+TEST_F(ClipsFileTest, LoadsEveryClipByName) {
+    ASSERT_EQ(load("clips: { engine: assets/engine.wav, click: assets/click.wav }\n"), "");
+    auto* engine = assets.find<AudioClip>("engine");
+    ASSERT_NE(engine, nullptr);
+    EXPECT_NEAR(engine->durationSeconds(), 0.5, 1e-4);
+    EXPECT_EQ(engine->sampleRate(), 22050);
+    EXPECT_EQ(engine->channels(), 1);
+    EXPECT_EQ(engine->file(), (dir.path() / "assets/engine.wav").string());
+    ASSERT_NE(assets.find<AudioClip>("click"), nullptr);
+}
+
+TEST_F(ClipsFileTest, ABadEntryNamesFileLineAndReasonAndAddsNothing) {
+    dir.write("assets/text.wav", "this is no sound");
+    std::vector<std::uint8_t> truncated = encodeWav(tone(0.1));
+    truncated.resize(truncated.size() / 2);
+    dir.writeBytes("assets/half.wav", truncated);
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        // The good clip comes first: it must not be added either.
+        {"clips:\n  engine: assets/engine.wav\n  skid: assets/missing.wav\n",
+         "clips.yaml:3:9: clip \"skid\": "},
+        {"clips:\n  engine: assets/engine.wav\n  skid: assets/missing.wav\n", "missing.wav: cannot read the sound file (no such file)"},
+        {"clips:\n  engine: assets/engine.wav\n  skid: assets/text.wav\n", "text.wav: not a WAV file"},
+        {"clips:\n  engine: assets/engine.wav\n  skid: assets/half.wav\n", "half.wav: the data chunk is cut short"},
+        {"clips:\n  engine: assets/engine.wav\n  skid: assets\n", "not a regular file"},
+        {"clips:\n  engine: [1, 2]\n", "clip \"engine\" must be the path of a WAV file"},
+        {"clips: [assets/engine.wav]\n", "a clips file is a map with one key"},
+        {"sounds: {}\n", "a clips file is a map with one key"},
+    };
+    for (const Case& c : cases) {
+        const std::string err = load(c.text);
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.text << "\n-> " << err;
+        EXPECT_TRUE(assets.all().empty()) << c.text;
+    }
+    EXPECT_NE(loadClips(assets, dir.file("scenes/none.yaml"), dir.path().string()).find("cannot read the clips file"),
+              std::string::npos);
+}
+
+TEST_F(ClipsFileTest, ReloadReplacesSamplesInPlaceAndRefusesAnotherKindOfAsset) {
+    ASSERT_EQ(load("clips: { engine: assets/engine.wav }\n"), "");
+    AudioClip* before = assets.find<AudioClip>("engine");
+    const auto revision = before->revision();
+    dir.writeBytes("assets/engine.wav", encodeWav(tone(0.25)));
+    ASSERT_EQ(load("clips: { engine: assets/engine.wav }\n"), "");
+    EXPECT_EQ(assets.find<AudioClip>("engine"), before) << "references to the clip must stay valid";
+    EXPECT_NEAR(before->durationSeconds(), 0.25, 1e-4);
+    EXPECT_GT(before->revision(), revision);
+
+    assets.add(std::make_unique<Material>("grey"));
+    EXPECT_NE(load("clips: { grey: assets/engine.wav }\n").find("\"grey\" is already an asset of another kind"),
+              std::string::npos);
+}
+
+// The clips the game ships (made by tools/soundgen): small, mono, and the loops join without a click.
+TEST(GeneratedClipsTest, AreSmallMonoAndTheLoopsAreSeamless) {
+    struct Case {
+        const char* file;
+        bool loop;
+    };
+    const Case cases[] = {{"engine_loop.wav", true}, {"skid.wav", true}, {"click.wav", false}, {"coin.wav", false}};
+    for (const Case& c : cases) {
+        std::string err;
+        auto clip = AudioClip::load(c.file, std::string(DG_ASSETS_DIR) + "/" + c.file, err);
+        ASSERT_NE(clip, nullptr) << err << " (regenerate with soundgen, see docs/audio.md)";
+        EXPECT_EQ(clip->channels(), 1) << c.file;
+        EXPECT_LE(clip->durationSeconds(), 2.0) << c.file;
+        const auto& s = clip->data().samples;
+        int peak = 0;
+        double meanStep = 0.0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+            if (i > 0) meanStep += std::abs(s[i] - s[i - 1]);
+        }
+        meanStep /= static_cast<double>(s.size() - 1);
+        EXPECT_GT(peak, 8000) << c.file << " is nearly silent";
+        EXPECT_LT(peak, 32767) << c.file << " clips";
+        if (c.loop) {
+            // From the last sample to the first is one ordinary step of the waveform.
+            const double seam = std::abs(static_cast<int>(s.front()) - static_cast<int>(s.back()));
+            EXPECT_LT(seam, 3.0 * meanStep) << c.file << " jumps where it loops";
+        } else {
+            EXPECT_LT(std::abs(static_cast<int>(s.back())), 200) << c.file << " ends with a click";
+        }
+    }
+}
