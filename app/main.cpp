@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <string>
 
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     std::string script;
     std::string dataDir;
     std::string rootDir;
-    std::uint64_t seed = 1;
+    long long seed = 1;
     long long frames = -1;
     app.add_flag("--headless", headless, "Run without a window, GPU or sound device (fixed 1/60 s frames)");
     app.add_flag("--fullscreen", fullscreen, "Open the window full screen");
@@ -42,8 +43,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir,
                    "Folder of the saved progress (default: $XDG_DATA_HOME/driftgarage or "
                    "~/.local/share/driftgarage; a script without it uses a fresh scratch folder)");
-    app.add_option("--seed", seed, "Seed of the random source")->check(CLI::NonNegativeNumber);
-    app.add_option("--frames", frames, "Headless: run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", seed, "Seed of the random source (a whole number, 0 or more)")
+        ->check(CLI::Range(0LL, std::numeric_limits<long long>::max()));
+    app.add_option("--frames", frames, "Headless: run this many frames, then exit")->check(CLI::Range(0LL, 1000000000LL));
     app.add_option("--root", rootDir, "Folder holding scenes/ and assets/ (default: found next to the program)")
         ->check(CLI::ExistingDirectory);
     app.add_flag("--demo", demo, "Attract mode: the game plays itself (with --headless: prints what happened)");
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
     platform::RuntimeOptions options;
     options.headless = headless || !script.empty();
     options.fullscreen = fullscreen;
-    options.seed = seed;
+    options.seed = static_cast<std::uint64_t>(seed);
     options.rootDir = rootDir.empty() ? platform::findRootDir(argv[0]) : rootDir;
     bool scratch = false;
     if (!dataDir.empty()) {
