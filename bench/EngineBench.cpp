@@ -31,6 +31,16 @@ Setup& setup() {
     return s;
 }
 
+/// Starts `engine` with the widget system; false (and the benchmark skipped) when the scene does not load.
+bool startWithUi(platform::Engine& engine, platform::UiSystem& ui, benchmark::State& state) {
+    engine.addSystem(&ui);
+    if (const std::string err = engine.start(); !err.empty()) {
+        state.SkipWithError(err.c_str());
+        return false;
+    }
+    return true;
+}
+
 void BM_GarageSceneLoad(benchmark::State& state) {
     setup();
     platform::Engine engine({kScenes, {"mainmenu"}, 1});  // current engine: assets and time for the hooks
@@ -59,11 +69,7 @@ void BM_EmptyHeadlessFrame(benchmark::State& state) {
     std::ofstream(dir + "/empty.yaml") << "scene: empty\nobjects: []\n";
     platform::Engine engine({dir, {"empty"}, 1});
     platform::UiSystem ui;
-    engine.addSystem(&ui);
-    if (const std::string err = engine.start(); !err.empty()) {
-        state.SkipWithError(err.c_str());
-        return;
-    }
+    if (!startWithUi(engine, ui, state)) return;
     for (auto _ : state) engine.runFrame(1.0f / 60.0f);
     std::filesystem::remove_all(dir);
 }
@@ -73,11 +79,7 @@ void BM_GarageHeadlessFrame(benchmark::State& state) {
     setup();
     platform::Engine engine({kScenes, {"mainmenu"}, 1});
     platform::UiSystem ui;
-    engine.addSystem(&ui);
-    if (const std::string err = engine.start(); !err.empty()) {
-        state.SkipWithError(err.c_str());
-        return;
-    }
+    if (!startWithUi(engine, ui, state)) return;
     for (auto _ : state) engine.runFrame(1.0f / 60.0f);
 }
 BENCHMARK(BM_GarageHeadlessFrame)->Unit(benchmark::kMicrosecond);
