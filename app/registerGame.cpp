@@ -1,5 +1,6 @@
 #include "app/registerGame.hpp"
 
+#include "ads/registerAds.hpp"
 #include "garage/registerGarage.hpp"
 #include "platform/script/Runtime.hpp"
 #include "progress/registerProgress.hpp"
@@ -12,6 +13,7 @@ void registerGame() {
     registerProgress();
     registerGarage();
     registerSettings();
+    registerAds();
 }
 
 }  // namespace game

@@ -3,16 +3,34 @@
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Registry.hpp"
 
+namespace platform {
+class Dropdown;
+class Label;
+}  // namespace platform
+
 namespace game {
 
-/// The language dropdown. Run state: the language index of the menu texts.
-/// (The dropdown and the texts arrive with the settings.)
+/// The garage's language dropdown: relabels the settings panel in the chosen language and holds the language
+/// index for the run (never stored). Needs a Dropdown on its object, whose options are in language index order.
 class LanguageChange final : public platform::Behaviour {
 public:
-    /// 0 English, 1 Azerbaijani, 2 Turkish, 3 Russian.
+    /// Run state: 0 English, 1 Azerbaijani, 2 Turkish, 3 Russian; any other index relabels nothing.
     static inline int _DropdownValue = 0;
 
-    static void describe(platform::Describer<LanguageChange>& d) { d.staticField("_DropdownValue", &_DropdownValue); }
+    platform::Label* quality = nullptr;   ///< The quality button's label.
+    platform::Label* Controls = nullptr;  ///< The controls button's label.
+    platform::Label* Low = nullptr;       ///< The low-quality button's label.
+    platform::Label* Med = nullptr;       ///< The medium-quality button's label.
+    platform::Label* High = nullptr;      ///< The high-quality button's label.
+
+    /// Takes the dropdown; sets no label (the scene's texts stay until the dropdown changes).
+    void onStart() override;
+    /// Bound to the dropdown's value change.
+    void onDropDownChange();
+    static void describe(platform::Describer<LanguageChange>& d);
+
+private:
+    platform::Dropdown* m_language = nullptr;  ///< The dropdown on this object, taken at first run.
 };
 
 }  // namespace game

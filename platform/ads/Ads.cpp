@@ -61,10 +61,20 @@ void Network::closeEarly() {
     if (ad->onClosed) ad->onClosed();
 }
 
-void Network::bannerInitialize(const std::string& gameId, bool /*testMode*/) {
+void Network::configure(const NetworkBehaviour& b) {
+    m_configured = b;
+    m_fill = b.fill;
+    m_error = b.loadError;
+    loadDelaySeconds = b.loadDelaySeconds;
+    videoSeconds = b.videoSeconds;
+    bannerReadyAfterSeconds = b.bannerReadyAfterSeconds;
+}
+
+void Network::bannerInitialize(const std::string& gameId, bool testMode) {
     m_bannerInitialized = true;
     m_bannerInitAt = now();
     m_bannerGameId = gameId;
+    m_bannerTestMode = testMode;
 }
 
 bool Network::bannerPlacementReady(const std::string& placement) const {
@@ -94,8 +104,10 @@ void Network::tick(double t) {
 
 void Network::reset() {
     const std::vector<RewardedAd*> keep = m_ads;  // ad objects still alive stay registered
+    const NetworkBehaviour configured = m_configured;
     *this = Network{};
     m_ads = keep;
+    configure(configured);
 }
 
 Network& network() {

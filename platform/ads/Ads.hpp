@@ -47,6 +47,15 @@ private:
     double m_answerAt = 0.0;  ///< Game time, s, at which the pending load answers.
 };
 
+/// How the stand-in network answers, as the ad settings file (AdSettings.hpp) gives it.
+struct NetworkBehaviour {
+    bool fill = true;                      ///< Loads deliver a video (true) or fail with loadError (false).
+    std::string loadError;                 ///< Error text of a failed load.
+    double loadDelaySeconds = 0.5;         ///< Time from load() to the loaded/failed event, s, >= 0.
+    double videoSeconds = 5.0;             ///< Length of a video, s, >= 0.
+    double bannerReadyAfterSeconds = 1.0;  ///< Time from banner initialisation to the placement being ready, s, >= 0.
+};
+
 /// How the stand-in network behaves, and what it was asked: one per run of the game.
 class Network {
 public:
@@ -71,6 +80,9 @@ public:
     /// The player closes the video before the end: closed only.
     void closeEarly();
 
+    /// Behaves as `b` from now on, and again after every reset().
+    void configure(const NetworkBehaviour& b);
+
     // Banner SDK.
     void bannerInitialize(const std::string& gameId, bool testMode);
     bool bannerPlacementReady(const std::string& placement) const;
@@ -78,10 +90,12 @@ public:
     void bannerSetPositionTopCenter() { m_bannerTopCenter = true; }
     bool bannerShown() const { return m_bannerShown; }
     const std::string& bannerGameId() const { return m_bannerGameId; }
+    bool bannerTestMode() const { return m_bannerTestMode; }
+    bool bannerTopCenter() const { return m_bannerTopCenter; }
 
     /// Delivers due events (loads answering, a video reaching its end).
     void tick(double now);
-    /// Back to a fresh run (settings to their defaults, nothing requested).
+    /// Back to a fresh run (behaviour as last configured, else the defaults; nothing requested).
     void reset();
 
 private:
@@ -96,7 +110,9 @@ private:
     double m_bannerInitAt = 0.0;
     bool m_bannerShown = false;
     bool m_bannerTopCenter = false;
+    bool m_bannerTestMode = false;
     std::string m_bannerGameId;
+    NetworkBehaviour m_configured;
 };
 
 /// The network of the running game.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/ads/AdSettings.hpp"
 #include "platform/ads/Ads.hpp"
 #include "platform/anim/Animation.hpp"
 #include "platform/audio/AudioClip.hpp"
@@ -30,7 +31,7 @@ std::string Runtime::storePath() const {
     return m_options.dataDir.empty() ? std::string() : (fs::path(m_options.dataDir) / "progress.db").string();
 }
 
-std::string Runtime::start() {
+std::string Runtime::start(const std::function<void()>& beforeScenes) {
     stop();
     m_store = Store::open(storePath());
     setCurrentStore(m_store.get());
@@ -44,6 +45,10 @@ std::string Runtime::start() {
     createSystems();
     for (auto& s : m_systems) m_engine->addSystem(s.get());
     std::string err = loadClips(m_engine->assets(), (fs::path(eo.scenesDir) / "clips.yaml").string(), m_options.rootDir);
+    // Before the scenes are built: the banner takes its game id from the settings when it is made.
+    if (err.empty()) err = ads::loadAdSettings((fs::path(eo.scenesDir) / "ads.yaml").string());
+    ads::network().reset();  // a new run of the game: nothing requested yet
+    if (err.empty() && beforeScenes) beforeScenes();
     if (err.empty()) err = m_engine->start();
     if (!err.empty()) stop();
     return err;
@@ -68,11 +73,11 @@ void Runtime::stop() {
     }
 }
 
-std::string Runtime::relaunch() {
+std::string Runtime::relaunch(const std::function<void()>& beforeScenes) {
     stop();
     Registry::instance().resetStatics();
     input().reset();
-    return start();
+    return start(beforeScenes);
 }
 
 void Runtime::frame(float seconds) {

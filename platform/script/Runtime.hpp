@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,11 +35,13 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     /// Opens the store and starts the game in the first scene. Error message (bad scene file) or empty.
-    std::string start();
+    /// `beforeScenes` runs after the settings files are read and before the first scene is built (a script's
+    /// choices of how the ad network answers).
+    std::string start(const std::function<void()>& beforeScenes = {});
     /// Quits: destroys the scene and the systems, closes the store.
     void stop();
     /// A fresh run of the game: stop, every static field back to its initial value, materials reloaded, start.
-    std::string relaunch();
+    std::string relaunch(const std::function<void()>& beforeScenes = {});
     bool running() const { return m_engine != nullptr; }
 
     /// One frame of the given length (headless default).

@@ -301,6 +301,7 @@ public:
         if (verb == "store-int" || verb == "store-text") return putStore(verb, a);
         if (verb == "start") return start(false);
         if (verb == "relaunch") return start(true);
+        if (verb == "ads" || verb == "banner") return adsCommand(verb, a);  // also before start
         requireRunning();
         if (verb == "frames") return frames(std::stoll(a[0]));
         if (verb == "seconds") return frames(std::llround(std::stod(a[0]) / Runtime::kHeadlessFrameSeconds));
@@ -314,7 +315,6 @@ public:
             return;
         }
         if (verb == "key") return key(a[0]);
-        if (verb == "ads" || verb == "banner") return adsCommand(verb, a);
         if (verb == "expect") return expect(a);
         fail("unknown verb \"" + verb + "\"");
     }
@@ -366,9 +366,10 @@ private:
 
     void start(bool relaunch) {
         if (!relaunch && m_rt.running()) fail("the game is already running (use relaunch)");
-        const std::string err = relaunch ? m_rt.relaunch() : m_rt.start();
+        const auto choices = [this] { applyNetworkChoices(); };
+        m_logMark = log().written();  // lines the start itself logs count for the next expect log
+        const std::string err = relaunch ? m_rt.relaunch(choices) : m_rt.start(choices);
         if (!err.empty()) fail("the game did not start: " + err);
-        m_logMark = log().written();
     }
 
     // -- Targets --
@@ -612,15 +613,26 @@ private:
         input().keyUp(*k);
     }
 
+    /// How the script wants the network to answer holds for the whole script, across starts and relaunches
+    /// (a start reads the settings file anew).
+    void applyNetworkChoices() {
+        ads::Network& n = ads::network();
+        if (m_bannerReadyAfter) n.bannerReadyAfterSeconds = *m_bannerReadyAfter;
+        if (m_fill) n.answerNextLoads(*m_fill, m_failText);
+    }
+
     void adsCommand(const std::string& verb, const std::vector<std::string>& a) {
         ads::Network& n = ads::network();
         if (verb == "banner") {
-            n.bannerReadyAfterSeconds = std::stod(a[1]);
+            m_bannerReadyAfter = std::stod(a[1]);
+            applyNetworkChoices();
             return;
         }
-        if (a[0] == "fill") n.answerNextLoads(true, {});
-        else if (a[0] == "fail") n.answerNextLoads(false, a[1]);
-        else if (a[0] == "watch") {
+        if (a[0] == "fill" || a[0] == "fail") {
+            m_fill = a[0] == "fill";
+            m_failText = a[0] == "fail" ? a[1] : std::string();
+            applyNetworkChoices();
+        } else if (a[0] == "watch") {
             if (!n.videoOnShow()) fail("no video is on show");
             n.watchToEnd();
         } else if (!n.videoOnShow()) {
@@ -816,6 +828,9 @@ private:
     std::string m_file;
     const Scenario::Command* m_cmd = nullptr;
     std::size_t m_logMark = 0;
+    std::optional<double> m_bannerReadyAfter;
+    std::optional<bool> m_fill;
+    std::string m_failText;
 };
 
 }  // namespace
@@ -875,7 +890,6 @@ Scenario Scenario::load(const std::string& path, std::string& error) {
 
 bool Scenario::run(Runtime& runtime, std::string& failure) const {
     Runner r(runtime, m_file);
-    ads::network().reset();
     try {
         for (const Command& c : m_commands) r.run(c);
     } catch (const Failure& f) {

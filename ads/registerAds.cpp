@@ -1,0 +1,15 @@
+#include "ads/registerAds.hpp"
+
+#include "ads/bannerreklam.hpp"
+#include "ads/rewardedAds.hpp"
+#include "platform/core/Registry.hpp"
+
+namespace game {
+
+void registerAds() {
+    platform::Registry& r = platform::Registry::instance();
+    r.add<rewardedAds>("rewardedAds");
+    r.add<bannerreklam>("bannerreklam");
+}
+
+}  // namespace game

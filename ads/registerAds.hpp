@@ -1,0 +1,6 @@
+#pragma once
+
+namespace game {
+/// Registers the advertising behaviours.
+void registerAds();
+}  // namespace game
