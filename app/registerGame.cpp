@@ -1,6 +1,7 @@
 #include "app/registerGame.hpp"
 
 #include "ads/registerAds.hpp"
+#include "driving/registerDriving.hpp"
 #include "garage/registerGarage.hpp"
 #include "platform/script/Runtime.hpp"
 #include "progress/registerProgress.hpp"
@@ -13,6 +14,7 @@ void registerGame() {
     registerProgress();
     registerGarage();
     registerSettings();
+    registerDriving();
     registerAds();
 }
 

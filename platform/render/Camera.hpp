@@ -28,6 +28,10 @@ public:
     /// The first enabled camera tagged "MainCamera" on an active object of the active scene, or null.
     static Camera* main();
 
+    /// Draws this camera once, now, into its target texture (or the screen): the "render once" of a
+    /// screenshot. Works in headless runs through an off-screen GL context; false (logged) without GL.
+    bool render();
+
     static void describe(Describer<Camera>& d);
 };
 

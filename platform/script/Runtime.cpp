@@ -1,5 +1,6 @@
 #include "platform/script/Runtime.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +14,10 @@
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
 #include "platform/render/Render.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "platform/store/Store.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -42,9 +46,9 @@ std::string Runtime::start(const std::function<void()>& beforeScenes) {
     m_engine = std::make_unique<Engine>(eo);
     m_ui = std::make_unique<UiSystem>();
     m_engine->addSystem(m_ui.get());
-    createSystems();
+    std::string err = createSystems();
     for (auto& s : m_systems) m_engine->addSystem(s.get());
-    std::string err = loadClips(m_engine->assets(), (fs::path(eo.scenesDir) / "clips.yaml").string(), m_options.rootDir);
+    if (err.empty()) err = loadClips(m_engine->assets(), (fs::path(eo.scenesDir) / "clips.yaml").string(), m_options.rootDir);
     // Before the scenes are built: the banner takes its game id from the settings when it is made.
     if (err.empty()) err = ads::loadAdSettings((fs::path(eo.scenesDir) / "ads.yaml").string());
     ads::network().reset();  // a new run of the game: nothing requested yet
@@ -54,17 +58,33 @@ std::string Runtime::start(const std::function<void()>& beforeScenes) {
     return err;
 }
 
-void Runtime::createSystems() {
+std::string Runtime::createSystems() {
     // In the order of their hooks within each phase: ads deliver their events in the input phase; animation
-    // before drawing so that the frame shows the pose of its own time.
+    // before drawing so that the frame shows the pose of its own time; the window last (it presents).
     m_systems.push_back(std::make_unique<ads::AdsSystem>());
+    m_systems.push_back(std::make_unique<PhysicsSystem>());
     m_systems.push_back(std::make_unique<AnimationSystem>());
     m_systems.push_back(std::make_unique<AudioSystem>(m_options.headless ? AudioSystem::Backend::Null
                                                                          : AudioSystem::Backend::Device));
+    m_window = nullptr;
+    if (m_options.headless) return {};
+    WindowOptions wo;
+    wo.fullscreen = m_options.fullscreen;
+    wo.assetsDir = (fs::path(m_options.rootDir) / "assets").string();
+    wo.ui = m_ui.get();
+    std::string err;
+    auto window = createWindowSystems(wo, err);
+    if (!err.empty()) return "cannot open the game's window: " + err;
+    for (auto& s : window) {
+        if (auto* r = dynamic_cast<RenderSystem*>(s.get())) m_window = r;
+        m_systems.push_back(std::move(s));
+    }
+    return {};
 }
 
 void Runtime::stop() {
     m_engine.reset();
+    m_window = nullptr;
     m_systems.clear();
     m_ui.reset();
     if (m_store) {
@@ -85,13 +105,27 @@ void Runtime::frame(float seconds) {
 }
 
 int Runtime::runLoop() {
-    // Headless without a script: run until interrupted, at real time so it behaves like the game.
     using clock = std::chrono::steady_clock;
-    auto next = clock::now();
-    while (m_engine && m_engine->fatalError().empty()) {
+    if (!m_window) {
+        // Headless without a script: fixed frames at real time, until interrupted.
+        auto next = clock::now();
+        while (m_engine && m_engine->fatalError().empty()) {
+            frame(kHeadlessFrameSeconds);
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+    } else {
+        // Windowed: each frame is as long as the last one really took (vsync and the frame limiter pace it),
+        // capped so that a stall (a dragged window) does not make the physics catch up for seconds.
+        constexpr double kMaxFrameSeconds = 0.1;
+        auto last = clock::now();
         frame(kHeadlessFrameSeconds);
-        next += std::chrono::microseconds(16667);
-        std::this_thread::sleep_until(next);
+        while (m_engine && m_engine->fatalError().empty() && !m_window->quitRequested()) {
+            const auto now = clock::now();
+            const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
+            last = now;
+            frame(static_cast<float>(dt));
+        }
     }
     return m_engine && !m_engine->fatalError().empty() ? 1 : 0;
 }
@@ -99,6 +133,7 @@ int Runtime::runLoop() {
 void registerEngineTypes() {
     registerUi();
     registerRender();
+    registerPhysics();
     registerAudio();
     registerAnim();
 }

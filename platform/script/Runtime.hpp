@@ -56,13 +56,14 @@ public:
     const RuntimeOptions& options() const { return m_options; }
 
 private:
-    void createSystems();
+    std::string createSystems();
 
     RuntimeOptions m_options;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<UiSystem> m_ui;
     std::vector<std::unique_ptr<System>> m_systems;
+    class RenderSystem* m_window = nullptr;  ///< The window's system, when there is one (in m_systems).
 };
 
 /// Registers every engine component type (widgets, drawing, physics, sound...).

@@ -13,10 +13,20 @@ void runAll(const std::vector<Binding>& list, const OpArg& arg) {
     for (const Binding& b : copy) b.invoke(arg);
 }
 
+float g_canvasWidth = 1920.0f;   ///< Reference px.
+float g_canvasHeight = 1080.0f;  ///< Reference px.
+
 }  // namespace
 
+void Widget::setCanvasSize(float width, float height) {
+    g_canvasWidth = width > 0 ? width : 1920.0f;
+    g_canvasHeight = height > 0 ? height : 1080.0f;
+}
+float Widget::canvasWidth() { return g_canvasWidth; }
+float Widget::canvasHeight() { return g_canvasHeight; }
+
 void Widget::screenRect(float& outX, float& outY, float& outW, float& outH) const {
-    float px = 0, py = 0, pw = 1920, ph = 1080;
+    float px = 0, py = 0, pw = g_canvasWidth, ph = g_canvasHeight;
     for (const Object* p = object().parent(); p; p = p->parent()) {
         if (const Widget* w = p->getComponent<Widget>()) {
             w->screenRect(px, py, pw, ph);

@@ -24,6 +24,12 @@ public:
     /// The rectangle in screen reference px after anchors and parents: x, y, width, height.
     void screenRect(float& outX, float& outY, float& outW, float& outH) const;
 
+    /// Size of the whole screen in reference px: 1920×1080, or wider / taller when the window has another
+    /// shape (the window system sets it each frame; the reference frame is scaled to fit the shorter side).
+    static void setCanvasSize(float width, float height);
+    static float canvasWidth();
+    static float canvasHeight();
+
     template <class T>
     static void describeWidget(Describer<T>& d) {
         d.field("x", &T::x).field("y", &T::y).field("width", &T::width).field("height", &T::height);

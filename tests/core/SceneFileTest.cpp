@@ -197,7 +197,7 @@ TEST_F(SceneFileTest, ARecursivePrefabIsRefused) {
     EXPECT_NE(err.find("nests too deeply"), std::string::npos) << err;
 }
 
-TEST_F(SceneFileTest, EveryRegisteredFieldOfTheGameReadsFromASceneFile) {
+TEST_F(SceneFileTest, EveryRegisteredFieldOfTheGameReadsFromASceneFileAndMissingReferencesDoNotCrash) {
     // One object per registered type with a value for each field it declares that takes a plain value: the
     // field names are exactly what the registry says, and each one reads.
     std::string yaml = "scene: a\nobjects:\n";
@@ -219,7 +219,9 @@ TEST_F(SceneFileTest, EveryRegisteredFieldOfTheGameReadsFromASceneFile) {
     }
     yaml += "  - name: Target\n";
     scene("a", yaml);
-    EXPECT_EQ(tryStart({"a"}), "");
+    ASSERT_EQ(tryStart({"a"}), "");
+    // References the scene leaves unset are logged and skipped, never a crash, also while frames run.
+    frames(5);
 }
 
 }  // namespace

@@ -1,0 +1,188 @@
+#include "platform/render/FontAtlas.hpp"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/render/Render.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr float kBakePx = 48.0f;  ///< Pixel height the glyphs are rasterised at; 3D texts scale from it.
+
+/// Code point ranges of the game's languages: Latin-1, Latin Extended A/B, IPA (ə), Cyrillic, punctuation.
+constexpr char32_t kRanges[][2] = {{0x20, 0x7E}, {0xA0, 0x24F}, {0x250, 0x2AF}, {0x400, 0x52F}, {0x2010, 0x205E}};
+
+bool readFile(const std::string& path, std::vector<unsigned char>& out) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    out.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    const bool ok = size > 0 && std::fread(out.data(), 1, out.size(), f) == out.size();
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+std::vector<char32_t> decodeUtf8(const std::string& s) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : c & (0x7F >> len);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cc & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(len);
+    }
+    return out;
+}
+
+std::string FontAtlas::load(const std::string& fontFile) {
+    std::vector<unsigned char> ttf;
+    if (!readFile(fontFile, ttf)) return "cannot read the font file " + fontFile;
+    stbtt_fontinfo info;
+    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+        return fontFile + " is not a TrueType font";
+
+    m_width = 2048;
+    m_height = 1024;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(m_width) * m_height);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, pixels.data(), m_width, m_height, 0, 2, nullptr)) return "cannot start the glyph atlas";
+    constexpr std::size_t kCount = sizeof(kRanges) / sizeof(kRanges[0]);
+    std::vector<std::vector<stbtt_packedchar>> packed(kCount);
+    std::vector<stbtt_pack_range> ranges(kCount);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const int n = static_cast<int>(kRanges[i][1] - kRanges[i][0] + 1);
+        packed[i].resize(static_cast<std::size_t>(n));
+        ranges[i] = stbtt_pack_range{};
+        ranges[i].font_size = kBakePx;
+        ranges[i].first_unicode_codepoint_in_range = static_cast<int>(kRanges[i][0]);
+        ranges[i].num_chars = n;
+        ranges[i].chardata_for_range = packed[i].data();
+    }
+    const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(kCount));
+    stbtt_PackEnd(&pc);
+    if (!ok) return "the glyph atlas of " + fontFile + " is too small";
+
+    m_glyphs.clear();
+    for (std::size_t i = 0; i < kCount; ++i)
+        for (int k = 0; k < ranges[i].num_chars; ++k) {
+            const char32_t cp = kRanges[i][0] + static_cast<char32_t>(k);
+            if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
+            const stbtt_packedchar& p = packed[i][static_cast<std::size_t>(k)];
+            Glyph g{p.xoff, p.yoff, p.xoff2, p.yoff2,
+                    p.x0 / static_cast<float>(m_width), p.y0 / static_cast<float>(m_height),
+                    p.x1 / static_cast<float>(m_width), p.y1 / static_cast<float>(m_height), p.xadvance};
+            m_glyphs.emplace_back(cp, g);
+        }
+    std::sort(m_glyphs.begin(), m_glyphs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    const float scale = stbtt_ScaleForPixelHeight(&info, kBakePx);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1)) m_capHeightPx = static_cast<float>(y1) * scale;
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    m_lineHeightPx = static_cast<float>(ascent - descent + gap) * scale;
+    if (m_capHeightPx <= 0) m_capHeightPx = kBakePx * 0.7f;
+    m_pixels = std::move(pixels);
+    return {};
+}
+
+const FontAtlas::Glyph* FontAtlas::glyph(char32_t c) const {
+    auto it = std::lower_bound(m_glyphs.begin(), m_glyphs.end(), c,
+                               [](const auto& e, char32_t v) { return e.first < v; });
+    return it != m_glyphs.end() && it->first == c ? &it->second : nullptr;
+}
+
+bool FontAtlas::has(char32_t c) const { return glyph(c) != nullptr; }
+
+std::vector<FontAtlas::Quad> FontAtlas::layout(const std::string& text, const std::string& align) const {
+    std::vector<Quad> out;
+    if (!loaded()) return out;
+    const float k = 1.0f / m_capHeightPx;  // px to text units
+    const std::vector<char32_t> cps = decodeUtf8(text);
+    float lineY = 0;
+    std::size_t lineStart = 0;
+    float pen = 0;
+    auto finishLine = [&](std::size_t end) {
+        float shift = 0;
+        if (align == "center") shift = -pen * 0.5f;
+        else if (align == "right") shift = -pen;
+        for (std::size_t i = lineStart; i < end; ++i) {
+            out[i].x0 += shift;
+            out[i].x1 += shift;
+        }
+        lineStart = out.size();
+        pen = 0;
+    };
+    for (char32_t c : cps) {
+        if (c == '\n') {
+            finishLine(out.size());
+            lineY -= m_lineHeightPx * k;
+            continue;
+        }
+        const Glyph* g = glyph(c);
+        if (!g) g = glyph('?');
+        if (!g) continue;
+        // Capitals centred on y = 0: the baseline sits half a capital below.
+        const float base = lineY - 0.5f;
+        out.push_back(Quad{pen + g->x0 * k, base - g->y1 * k, pen + g->x1 * k, base - g->y0 * k, g->u0, g->v1, g->u1,
+                           g->v0});
+        pen += g->advance * k;
+    }
+    finishLine(out.size());
+    return out;
+}
+
+std::string findFontFile(bool bold) {
+    namespace fs = std::filesystem;
+    const char* env = std::getenv(bold ? "DRIFTGARAGE_FONT_BOLD" : "DRIFTGARAGE_FONT");
+    if (env && *env) return fs::exists(env) ? std::string(env) : std::string();
+    const std::string name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    std::vector<fs::path> dirs;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dirs.emplace_back(fs::path(xdg) / "fonts");
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        dirs.emplace_back(fs::path(home) / ".local/share/fonts");
+        dirs.emplace_back(fs::path(home) / ".fonts");
+    }
+    for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu",
+                          "/usr/local/share/fonts", "/usr/share/fonts"})
+        dirs.emplace_back(d);
+    std::error_code ec;
+    for (const fs::path& d : dirs)
+        if (fs::exists(d / name, ec)) return (d / name).string();
+    // Last resort: any folder below the system font folders.
+    for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
+        if (!fs::is_directory(root, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->path().filename() == name) return it->path().string();
+    }
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,1167 @@
+#include "platform/render/GlRenderer.hpp"
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Environment.hpp"
+#include "platform/render/FontAtlas.hpp"
+#include "platform/render/Mesh.hpp"
+#include "platform/render/RenderTexture.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/Textures.hpp"
+#include "platform/ui/Widgets.hpp"
+
+namespace platform {
+
+namespace {
+
+// ---- Shaders (GLSL kept within what GLSL ES 3.00 allows; the version line is prepended) ----------------------
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec3 iN0;
+layout(location = 8) in vec3 iN1;
+layout(location = 9) in vec3 iN2;
+uniform mat4 uViewProj;
+uniform mat4 uShadowVP;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+    vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(iN0, iN1, iN2) * aNormal;
+    vUv = aUv;
+    vShadow = uShadowVP * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadow;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uSmoothness;
+uniform float uMetallic;
+uniform int uUnlit;
+uniform int uHasTexture;
+uniform sampler2D uTexture;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;            // start (m), 1 / (end - start), on (0 or 1)
+uniform highp sampler2DShadow uShadowMap;
+uniform int uShadowTaps;      // 0 none, 1 one filtered tap, 2 a 3x3 filtered kernel
+uniform float uShadowTexel;  // one texel of the map, in map coordinates
+uniform float uShadowBias;   // one texel's width in the world, in depth units
+uniform int uSpecular;
+
+float sunShadow(float ndl) {
+    if (uShadowTaps == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    p.z -= uShadowBias * (0.5 + 1.5 * (1.0 - ndl));
+    if (uShadowTaps == 1) return texture(uShadowMap, p);
+    float s = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) s += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel);
+    return s / 9.0;
+}
+
+void main() {
+    vec4 base = uColor;
+    if (uHasTexture == 1) base *= texture(uTexture, vUv);
+    vec3 col;
+    if (uUnlit == 1) {
+        col = base.rgb + uEmission;
+    } else {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 v = normalize(uCamPos - vWorld);
+        float ndl = max(dot(n, uToSun), 0.0);
+        float sh = ndl > 0.0 ? sunShadow(ndl) : 1.0;
+        vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+        vec3 diffuse = base.rgb * (1.0 - uMetallic * 0.85);
+        col = diffuse * (amb + uSunColor * ndl * sh);
+        if (uSpecular == 1) {
+            vec3 specCol = mix(vec3(0.04), base.rgb, uMetallic);
+            float shin = exp2(uSmoothness * 9.0 + 1.0);
+            vec3 h = normalize(uToSun + v);
+            float highlight = pow(max(dot(n, h), 0.0), shin) * (shin + 8.0) / 25.0;
+            float fres = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+            vec3 r = reflect(-v, n);
+            vec3 envCol = mix(uAmbGround, uAmbSky * 1.35, clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
+            col += uSunColor * specCol * highlight * ndl * sh * uSmoothness;
+            col += envCol * mix(specCol, vec3(1.0), fres) * uSmoothness * 0.6;
+        }
+        col += uEmission;
+    }
+    float d = distance(uCamPos, vWorld);
+    float f = clamp((d - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    fragColor = vec4(mix(col, uFogColor, f), base.a);
+}
+)";
+
+const char* kShadowVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
+)";
+
+const char* kShadowFs = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* kSkyVs = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+void main() {
+    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(p.xyz / p.w - uCamPos);
+    float t = dir.y;
+    vec3 col = t > 0.0 ? mix(uHorizon, uTop, pow(clamp(t, 0.0, 1.0), 0.55))
+                       : mix(uHorizon, uGround, clamp(-t * 6.0, 0.0, 1.0));
+    float s = max(dot(dir, uToSun), 0.0);
+    col += uSunColor * (pow(s, 900.0) * 4.0 + pow(s, 40.0) * 0.18) * step(-0.02, t);
+    fragColor = vec4(col, 1.0);
+}
+)";
+
+const char* kTextVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vUv = aUv;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kTextFs = R"(
+in vec2 vUv;
+in vec3 vWorld;
+out vec4 fragColor;
+uniform sampler2D uAtlas;
+uniform vec4 uColor;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+void main() {
+    float a = texture(uAtlas, vUv).r * uColor.a;
+    if (a < 0.02) discard;
+    float d = distance(uCamPos, vWorld);
+    float f = clamp((d - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    fragColor = vec4(mix(uColor.rgb, uFogColor, f), a);
+}
+)";
+
+// ---- Small GL helpers -------------------------------------------------------------------------------------------
+
+GLuint compile(GLenum type, const std::string& src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const std::string& header, const char* vs, const char* fs, std::string& error) {
+    GLuint v = compile(GL_VERTEX_SHADER, header + vs, error);
+    if (!v) return 0;
+    GLuint f = compile(GL_FRAGMENT_SHADER, header + fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+glm::mat4 toGlm(const Mat4& m) {
+    glm::mat4 g;
+    std::memcpy(glm::value_ptr(g), &m.m[0][0], sizeof(float) * 16);
+    return g;
+}
+
+glm::vec3 toGlm(const Vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+/// Per-instance data: the model matrix and the normal matrix (inverse transpose of its 3×3 part).
+struct Instance {
+    float model[16];
+    float normal[9];
+};
+constexpr GLsizei kInstanceStride = sizeof(Instance);
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::shared_ptr<const MeshData> data;  ///< Kept so that the key (its address) cannot be reused.
+    std::uint64_t lastFrame = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;  ///< 0 when the name could not be made (logged once).
+};
+
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+    bool colorIsTexture = false;
+
+    void release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (colorIsTexture && color) glDeleteTextures(1, &color);
+        else if (color) glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        *this = Target{};
+    }
+    /// (Re)makes the framebuffer at this size; colour RGBA8 (a texture when `texture`), depth 24 when `withDepth`.
+    bool ensure(int w, int h, int msaa, bool texture, bool withDepth) {
+        if (fbo && width == w && height == h && samples == msaa && colorIsTexture == texture) return true;
+        release();
+        width = w, height = h, samples = msaa, colorIsTexture = texture;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        if (texture) {
+            glGenTextures(1, &color);
+            glBindTexture(GL_TEXTURE_2D, color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        } else {
+            glGenRenderbuffers(1, &color);
+            glBindRenderbuffer(GL_RENDERBUFFER, color);
+            if (msaa > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_RGBA8, w, h);
+            else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        }
+        if (withDepth) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            if (msaa > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_DEPTH_COMPONENT24, w, h);
+            else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+};
+
+/// One thing to draw this pass.
+struct Item {
+    const Material* material;
+    GpuMesh* mesh;
+    bool transparent;
+    bool doubleSided;
+    float viewDepth;  ///< Distance along the camera's view, m (back-to-front sorting of transparent items).
+    Instance inst;
+};
+
+/// Frustum planes (a·x + b·y + c·z + d ≥ 0 inside) from a view-projection matrix.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool sphere(const glm::vec3& c, float r) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+struct TextMesh {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+    std::uint64_t lastFrame = 0;
+};
+
+GlRenderer* g_windowRenderer = nullptr;
+void (*g_windowMakeCurrent)(void*) = nullptr;
+void* g_windowContext = nullptr;
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GraphicsSettings settings;
+    std::string assetsDir;
+    std::uint64_t frame = 0;
+
+    GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, textProgram = 0;
+    struct {
+        GLint viewProj, shadowVP, color, emission, smoothness, metallic, unlit, hasTexture, texture, toSun,
+            sunColor, ambSky, ambGround, camPos, fogColor, fog, shadowMap, shadowTaps, shadowTexel, shadowBias, specular;
+    } mu{};
+    GLint shadowViewProj = -1;
+    struct {
+        GLint invViewProj, camPos, top, horizon, ground, toSun, sunColor;
+    } su{};
+    struct {
+        GLint viewProj, model, atlas, color, camPos, fogColor, fog;
+    } tu{};
+    GLuint emptyVao = 0;
+    GLuint instanceBuffer = 0;
+    GLsizeiptr instanceCapacity = 0;
+
+    std::unordered_map<const MeshData*, GpuMesh> meshes;
+    std::map<std::string, GpuTexture> textures;
+    std::unordered_map<const RenderTexture*, Target> renderTargets;
+    Target screenMsaa, screen, shadow;
+    GLuint shadowDepth = 0;
+    int shadowSize = 0;
+    int width = 0, height = 0;
+    bool sceneOpen = false;
+
+    FontAtlas font;
+    bool fontTried = false;
+    GLuint fontTexture = 0;
+    std::unordered_map<std::string, TextMesh> texts;
+
+    FrameStats stats;
+    std::vector<Item> items;
+    std::vector<Instance> instanceScratch;
+
+    int msaaSamples() const { return settings.qualityLevel >= 2 ? 4 : 0; }
+    int shadowTaps() const { return settings.qualityLevel >= 2 ? 2 : (settings.qualityLevel == 1 ? 1 : 0); }
+
+    GpuMesh* gpuMesh(const std::shared_ptr<const MeshData>& data) {
+        if (!data || data->indices.empty()) return nullptr;
+        auto [it, fresh] = meshes.try_emplace(data.get());
+        GpuMesh& g = it->second;
+        g.lastFrame = frame;
+        if (!fresh) return &g;
+        g.data = data;
+        const MeshData& m = *data;
+        std::vector<float> interleaved;
+        interleaved.reserve(m.vertexCount() * 8);
+        for (std::size_t i = 0; i < m.vertexCount(); ++i) {
+            interleaved.insert(interleaved.end(), {m.positions[i * 3], m.positions[i * 3 + 1], m.positions[i * 3 + 2],
+                                                   m.normals[i * 3], m.normals[i * 3 + 1], m.normals[i * 3 + 2],
+                                                   m.uvs[i * 2], m.uvs[i * 2 + 1]});
+        }
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+        glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+                     m.indices.data(), GL_STATIC_DRAW);
+        for (GLuint a = 3; a <= 9; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+        g.indexCount = static_cast<GLsizei>(m.indices.size());
+        return &g;
+    }
+
+    GLuint texture(const std::string& name) {
+        if (name.empty()) return 0;
+        auto it = textures.find(name);
+        if (it != textures.end()) return it->second.id;
+        GpuTexture& t = textures[name];
+        Image img;
+        if (!generateTexture(name, img)) {
+            const std::string path = (std::filesystem::path(assetsDir) / name).string();
+            int w = 0, h = 0, n = 0;
+            unsigned char* data = assetsDir.empty() ? nullptr : stbi_load(path.c_str(), &w, &h, &n, 4);
+            if (!data) {
+                logLine("render", "texture \"" + name + "\": not a generated texture and no readable file " + path +
+                                      "; drawn without it");
+                return 0;
+            }
+            img.width = w, img.height = h;
+            img.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+            stbi_image_free(data);
+        }
+        glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        return t.id;
+    }
+
+    bool ensureFont() {
+        if (fontTexture) return true;
+        if (fontTried) return false;
+        fontTried = true;
+        const std::string file = findFontFile(false);
+        if (file.empty()) {
+            logLine("render", "no DejaVuSans.ttf found (install fonts-dejavu-core or set DRIFTGARAGE_FONT); "
+                              "3D texts are not drawn");
+            return false;
+        }
+        if (std::string err = font.load(file); !err.empty()) {
+            logLine("render", "3D text font: " + err);
+            return false;
+        }
+        glGenTextures(1, &fontTexture);
+        glBindTexture(GL_TEXTURE_2D, fontTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font.pixels().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return true;
+    }
+
+    /// Triangles of a 3D text in its object's frame, shared by every text with the same content.
+    TextMesh* textMesh(const Text3D& t) {
+        const std::string key = t.align + '\x1f' + std::to_string(t.characterSize) + '\x1f' + t.text;
+        auto [it, fresh] = texts.try_emplace(key);
+        TextMesh& m = it->second;
+        m.lastFrame = frame;
+        if (!fresh) return m.count ? &m : nullptr;
+        const std::vector<FontAtlas::Quad> quads = font.layout(t.text, t.align);
+        std::vector<float> v;
+        v.reserve(quads.size() * 6 * 5);
+        const float s = t.characterSize;
+        // The reader stands on the +z side looking along −z, so the reader's right is the object's −x.
+        auto put = [&](float x, float y, float u, float w) { v.insert(v.end(), {-x * s, y * s, 0.0f, u, w}); };
+        for (const auto& q : quads) {
+            put(q.x0, q.y0, q.u0, q.v0);
+            put(q.x1, q.y1, q.u1, q.v1);
+            put(q.x1, q.y0, q.u1, q.v0);
+            put(q.x0, q.y0, q.u0, q.v0);
+            put(q.x0, q.y1, q.u0, q.v1);
+            put(q.x1, q.y1, q.u1, q.v1);
+        }
+        m.count = static_cast<GLsizei>(v.size() / 5);
+        if (!m.count) return nullptr;
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(12));
+        glBindVertexArray(0);
+        return &m;
+    }
+
+    void ensureShadowMap(int size) {
+        if (shadowSize == size && shadow.fbo) return;
+        if (shadow.fbo) glDeleteFramebuffers(1, &shadow.fbo);
+        if (shadowDepth) glDeleteTextures(1, &shadowDepth);
+        shadow = Target{};
+        shadowSize = size;
+        glGenTextures(1, &shadowDepth);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadow.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+        // Depth only: a colour-less framebuffer needs its draw buffer off (GLSL ES 3 writes go nowhere).
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        shadow.width = shadow.height = size;
+    }
+
+    void uploadInstances(const std::vector<Instance>& list) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const auto bytes = static_cast<GLsizeiptr>(list.size() * sizeof(Instance));
+        if (bytes > instanceCapacity) {
+            instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+        } else {
+            // Orphan the old storage so that the driver need not wait for the previous draws.
+            glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+        }
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list.data());
+    }
+
+    /// Points the instance attributes of the bound VAO at `first` instances into the instance buffer.
+    void bindInstances(std::size_t first) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const std::size_t base = first * sizeof(Instance);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  reinterpret_cast<void*>(base + c * 16));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  reinterpret_cast<void*>(base + 64 + c * 12));
+    }
+
+    Target* targetFor(RenderTexture* rt) {
+        if (!rt) return msaaSamples() > 1 ? &screenMsaa : &screen;
+        Target& t = renderTargets[rt];
+        const int w = std::clamp(rt->width, 1, 8192), h = std::clamp(rt->height, 1, 8192);
+        if (!t.ensure(w, h, 0, true, true)) {
+            logLine("render", "a render texture of " + std::to_string(w) + "x" + std::to_string(h) +
+                              " px cannot be drawn into (framebuffer incomplete)");
+            return nullptr;
+        }
+        return &t;
+    }
+
+    void ensureScreen() {
+        screen.ensure(width, height, 0, false, true);
+        if (msaaSamples() > 1) screenMsaa.ensure(width, height, msaaSamples(), false, true);
+        else screenMsaa.release();
+    }
+
+    void drawCamera(Scene& scene, Camera& cam);
+};
+
+GlRenderer::GlRenderer() : m_impl(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() {
+    Impl& d = *m_impl;
+    for (auto& [k, m] : d.meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [k, t] : d.textures)
+        if (t.id) glDeleteTextures(1, &t.id);
+    for (auto& [k, t] : d.texts) {
+        if (t.vao) glDeleteVertexArrays(1, &t.vao);
+        if (t.vbo) glDeleteBuffers(1, &t.vbo);
+    }
+    for (auto& [k, t] : d.renderTargets) t.release();
+    d.screen.release();
+    d.screenMsaa.release();
+    if (d.shadow.fbo) glDeleteFramebuffers(1, &d.shadow.fbo);
+    if (d.shadowDepth) glDeleteTextures(1, &d.shadowDepth);
+    if (d.fontTexture) glDeleteTextures(1, &d.fontTexture);
+    if (d.instanceBuffer) glDeleteBuffers(1, &d.instanceBuffer);
+    if (d.emptyVao) glDeleteVertexArrays(1, &d.emptyVao);
+    for (GLuint p : {d.meshProgram, d.shadowProgram, d.skyProgram, d.textProgram})
+        if (p) glDeleteProgram(p);
+    if (g_windowRenderer == this) setWindowRenderer(nullptr, nullptr, nullptr);
+}
+
+std::string GlRenderer::init(bool glesShaders) {
+    Impl& d = *m_impl;
+    const std::string header = glesShaders ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                           : "#version 330 core\n";
+    std::string err;
+    d.meshProgram = link(header, kMeshVs, kMeshFs, err);
+    if (!d.meshProgram) return "mesh " + err;
+    d.shadowProgram = link(header, kShadowVs, kShadowFs, err);
+    if (!d.shadowProgram) return "shadow " + err;
+    d.skyProgram = link(header, kSkyVs, kSkyFs, err);
+    if (!d.skyProgram) return "sky " + err;
+    d.textProgram = link(header, kTextVs, kTextFs, err);
+    if (!d.textProgram) return "text " + err;
+    auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    GLuint p = d.meshProgram;
+    d.mu = {u(p, "uViewProj"), u(p, "uShadowVP"), u(p, "uColor"), u(p, "uEmission"), u(p, "uSmoothness"),
+            u(p, "uMetallic"), u(p, "uUnlit"), u(p, "uHasTexture"), u(p, "uTexture"), u(p, "uToSun"),
+            u(p, "uSunColor"), u(p, "uAmbSky"), u(p, "uAmbGround"), u(p, "uCamPos"), u(p, "uFogColor"),
+            u(p, "uFog"), u(p, "uShadowMap"), u(p, "uShadowTaps"), u(p, "uShadowTexel"), u(p, "uShadowBias"), u(p, "uSpecular")};
+    d.shadowViewProj = u(d.shadowProgram, "uViewProj");
+    p = d.skyProgram;
+    d.su = {u(p, "uInvViewProj"), u(p, "uCamPos"), u(p, "uTop"), u(p, "uHorizon"), u(p, "uGround"), u(p, "uToSun"),
+            u(p, "uSunColor")};
+    p = d.textProgram;
+    d.tu = {u(p, "uViewProj"), u(p, "uModel"), u(p, "uAtlas"), u(p, "uColor"), u(p, "uCamPos"), u(p, "uFogColor"),
+            u(p, "uFog")};
+    glGenVertexArrays(1, &d.emptyVao);
+    glGenBuffers(1, &d.instanceBuffer);
+    return {};
+}
+
+void GlRenderer::setSettings(const GraphicsSettings& s) { m_impl->settings = s; }
+void GlRenderer::setAssetsDir(const std::string& dir) { m_impl->assetsDir = dir; }
+int GlRenderer::screenWidth() const { return m_impl->width; }
+int GlRenderer::screenHeight() const { return m_impl->height; }
+FrameStats& GlRenderer::stats() { return m_impl->stats; }
+
+void GlRenderer::beginFrame(int width, int height) {
+    Impl& d = *m_impl;
+    ++d.frame;
+    d.stats = FrameStats{};
+    d.width = std::max(1, width);
+    d.height = std::max(1, height);
+    d.ensureScreen();
+    for (Target* t : {&d.screen, &d.screenMsaa}) {
+        if (!t->fbo) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, d.width, d.height);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    d.sceneOpen = true;
+}
+
+void GlRenderer::drawCameras(Scene& scene) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<Camera*> cams;
+    for (Camera* c : scene.componentsOfType<Camera>())
+        if (c->enabled && c->object().activeInHierarchy()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cams) m_impl->drawCamera(scene, *c);
+    m_impl->stats.submitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void GlRenderer::drawCamera(Scene& scene, Camera& camera) {
+    if (!m_impl->sceneOpen) beginFrame(m_impl->width ? m_impl->width : 1280, m_impl->height ? m_impl->height : 720);
+    m_impl->drawCamera(scene, camera);
+}
+
+void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
+    const auto gatherStart = std::chrono::steady_clock::now();
+    Target* target = targetFor(cam.targetTexture);
+    if (!target) return;
+    ++stats.cameras;
+
+    // Environment: the first on an active object, else the defaults.
+    static const Environment kDefaults;
+    const Environment* env = &kDefaults;
+    std::vector<Renderer*> renderers;
+    std::vector<Text3D*> texts3d;
+    scene.forEach([&](Object& o) {
+        for (const auto& c : o.components()) {
+            Component* comp = c.get();
+            if (auto* r = dynamic_cast<Renderer*>(comp)) renderers.push_back(r);
+            else if (auto* t = dynamic_cast<Text3D*>(comp)) texts3d.push_back(t);
+            else if (auto* e = dynamic_cast<Environment*>(comp); e && env == &kDefaults && o.activeInHierarchy())
+                env = e;
+        }
+    });
+
+    // Camera matrices. Our frame has +z forward; GL's eye space looks down −z, hence the flip.
+    const int vx = static_cast<int>(std::lround(clamp01(cam.viewportX) * static_cast<float>(target->width)));
+    const int vy = static_cast<int>(std::lround(clamp01(cam.viewportY) * static_cast<float>(target->height)));
+    const int vw = std::max(1, static_cast<int>(std::lround(clamp01(cam.viewportWidth) * static_cast<float>(target->width))));
+    const int vh = std::max(1, static_cast<int>(std::lround(clamp01(cam.viewportHeight) * static_cast<float>(target->height))));
+    const Transform& ct = cam.transform();
+    const glm::mat4 camWorld = toGlm(Mat4::trs(ct.position(), ct.rotation(), Vec3::one()));
+    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(camWorld);
+    const float nearClip = std::max(cam.nearClip, 0.001f), farClip = std::max(cam.farClip, nearClip + 0.01f);
+    const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)),
+                                            static_cast<float>(vw) / static_cast<float>(vh), nearClip, farClip);
+    const glm::mat4 viewProj = proj * view;
+    const glm::vec3 camPos = toGlm(ct.position());
+    const glm::vec3 camFwd = toGlm(ct.forward());
+    const Frustum frustum(viewProj);
+
+    const glm::vec3 toSun = -glm::normalize(toGlm(env->sunDirection()));
+    const glm::vec3 sunColor = rgb(env->sunColor) * env->sunIntensity;
+    const bool fogOn = env->fog && env->fogEnd > env->fogStart;
+    const glm::vec3 fog(env->fogStart, fogOn ? 1.0f / (env->fogEnd - env->fogStart) : 0.0f, fogOn ? 1.0f : 0.0f);
+
+    // Gather the visible meshes and the shadow casters.
+    const int taps = shadowTaps();
+    const float shadowRange = env->shadowDistance * (settings.qualityLevel >= 2 ? 1.5f : 1.0f);
+    const glm::vec3 shadowCentre = camPos + camFwd * (shadowRange * 0.5f);
+    items.clear();
+    std::vector<Instance> casters;
+    std::vector<GpuMesh*> casterMeshes;
+    for (Renderer* r : renderers) {
+        if (!r->enabled || !r->object().activeInHierarchy()) continue;
+        Mesh* mesh = r->object().getComponent<Mesh>();
+        if (!mesh) continue;
+        const std::shared_ptr<const MeshData>& data = mesh->data();
+        GpuMesh* g = gpuMesh(data);
+        if (!g) continue;
+        const Transform& t = r->transform();
+        const Mat4 m = t.localToWorld();
+        const glm::mat4 model = toGlm(m);
+        const glm::vec3 centre = glm::vec3(model * glm::vec4(toGlm(data->boundsCentre()), 1.0f));
+        const float maxScale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                         glm::length(glm::vec3(model[2]))});
+        const float radius = data->boundingRadius() * maxScale;
+        const bool visible = frustum.sphere(centre, radius);
+        const bool casts = taps > 0 && r->castShadows && glm::distance(centre, shadowCentre) < shadowRange + radius;
+        if (!visible && !casts) continue;
+        Instance inst;
+        std::memcpy(inst.model, glm::value_ptr(model), sizeof inst.model);
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+        std::memcpy(inst.normal, glm::value_ptr(nm), sizeof inst.normal);
+        const Material* mat = r->shownMaterial();
+        if (casts && !(mat && mat->unlit)) {
+            casters.push_back(inst);
+            casterMeshes.push_back(g);
+        }
+        if (visible) {
+            const bool transparent = mat && mat->color.a < 0.999f;
+            items.push_back(Item{mat, g, transparent, data->doubleSided, glm::dot(centre - camPos, camFwd), inst});
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.transparent != b.transparent) return !a.transparent;
+        if (a.transparent) return a.viewDepth > b.viewDepth;
+        if (a.material != b.material) return a.material < b.material;
+        return a.mesh < b.mesh;
+    });
+
+    stats.gatherMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart).count();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // our meshes wind counter-clockwise in a right-handed view; the z flip mirrors them
+
+    // Shadow pass: an orthographic view from the sun over a box about the camera, snapped to whole texels so
+    // that the shadow edges do not crawl as the camera moves.
+    glm::mat4 shadowVP(1.0f);
+    float shadowBias = 0.0f;
+    if (taps > 0) {
+        const int size = settings.qualityLevel >= 2 ? 2048 : 1024;
+        ensureShadowMap(size);
+        const glm::vec3 dir = glm::normalize(toGlm(env->sunDirection()));
+        const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        glm::mat4 lightView = glm::lookAt(glm::vec3(0), dir, up);
+        glm::vec3 c = glm::vec3(lightView * glm::vec4(shadowCentre, 1.0f));
+        const float texel = 2.0f * shadowRange / static_cast<float>(size);
+        c.x = std::floor(c.x / texel) * texel;
+        c.y = std::floor(c.y / texel) * texel;
+        const float depthRange = shadowRange * 1.5f;  // each way from the centre, m
+        shadowBias = texel / (2.0f * depthRange);
+        const glm::mat4 lightProj = glm::ortho(c.x - shadowRange, c.x + shadowRange, c.y - shadowRange,
+                                               c.y + shadowRange, -c.z - depthRange, -c.z + depthRange);
+        shadowVP = lightProj * lightView;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+        glViewport(0, 0, size, size);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // The sun's view is not mirrored: with GL_CW as front, culling "back" keeps the faces turned away from
+        // the sun, whose depth lies beyond the lit surfaces and so needs little bias against acne.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glUseProgram(shadowProgram);
+        glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(shadowVP));
+        // Group the casters by mesh for instanced draws.
+        std::vector<std::size_t> order(casters.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return casterMeshes[a] < casterMeshes[b]; });
+        instanceScratch.clear();
+        for (std::size_t i : order) instanceScratch.push_back(casters[i]);
+        uploadInstances(instanceScratch);
+        for (std::size_t i = 0; i < order.size();) {
+            std::size_t j = i;
+            GpuMesh* g = casterMeshes[order[i]];
+            while (j < order.size() && casterMeshes[order[j]] == g) ++j;
+            glBindVertexArray(g->vao);
+            bindInstances(i);
+            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(j - i));
+            ++stats.drawCalls;
+            stats.triangles += g->indexCount / 3 * static_cast<int>(j - i);
+            i = j;
+        }
+    }
+
+    // The camera's own target, viewport and clear.
+    glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const std::string& flags = cam.clearFlags;
+    if (flags == "color") {
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (flags == "depth") {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (flags != "nothing") {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyProgram);
+        const glm::mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(su.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(su.camPos, 1, glm::value_ptr(camPos));
+        glUniform3fv(su.top, 1, glm::value_ptr(rgb(env->skyTop)));
+        glUniform3fv(su.horizon, 1, glm::value_ptr(rgb(env->skyHorizon)));
+        glUniform3fv(su.ground, 1, glm::value_ptr(rgb(env->skyGround)));
+        glUniform3fv(su.toSun, 1, glm::value_ptr(toSun));
+        glUniform3fv(su.sunColor, 1, glm::value_ptr(sunColor));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    // Meshes: opaque groups of one material and mesh as instanced draws, then transparent ones back to front.
+    glUseProgram(meshProgram);
+    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(mu.shadowVP, 1, GL_FALSE, glm::value_ptr(shadowVP));
+    glUniform3fv(mu.toSun, 1, glm::value_ptr(toSun));
+    glUniform3fv(mu.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform3fv(mu.ambSky, 1, glm::value_ptr(rgb(env->ambientSky)));
+    glUniform3fv(mu.ambGround, 1, glm::value_ptr(rgb(env->ambientGround)));
+    glUniform3fv(mu.camPos, 1, glm::value_ptr(camPos));
+    glUniform3fv(mu.fogColor, 1, glm::value_ptr(rgb(env->fogColor)));
+    glUniform3fv(mu.fog, 1, glm::value_ptr(fog));
+    glUniform1i(mu.shadowTaps, taps);
+    glUniform1f(mu.shadowTexel, shadowSize ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
+    glUniform1f(mu.shadowBias, shadowBias);
+    glUniform1i(mu.specular, settings.qualityLevel >= 1 ? 1 : 0);
+    glUniform1i(mu.texture, 0);
+    glUniform1i(mu.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, taps > 0 ? shadowDepth : 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    instanceScratch.clear();
+    for (const Item& it : items) instanceScratch.push_back(it.inst);
+    uploadInstances(instanceScratch);
+    static const Material kFallback("Default");
+    const Material* boundMat = nullptr;
+    bool first = true;
+    int cullState = -1;
+    bool blending = false;
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t j = i + 1;
+        if (!items[i].transparent)
+            while (j < items.size() && !items[j].transparent && items[j].material == items[i].material &&
+                   items[j].mesh == items[i].mesh && items[j].doubleSided == items[i].doubleSided)
+                ++j;
+        const Item& it = items[i];
+        if (it.transparent && !blending) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            blending = true;
+        }
+        if (first || it.material != boundMat) {
+            const Material& m = it.material ? *it.material : kFallback;
+            glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform3f(mu.emission, m.emission.r, m.emission.g, m.emission.b);
+            glUniform1f(mu.smoothness, clamp01(m.smoothness));
+            glUniform1f(mu.metallic, clamp01(m.metallic));
+            glUniform1i(mu.unlit, m.unlit ? 1 : 0);
+            const GLuint tex = texture(m.texture);
+            glUniform1i(mu.hasTexture, tex ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            boundMat = it.material;
+            first = false;
+        }
+        const int wantCull = it.doubleSided ? 0 : 1;
+        if (wantCull != cullState) {
+            if (wantCull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            cullState = wantCull;
+        }
+        glBindVertexArray(it.mesh->vao);
+        bindInstances(i);
+        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
+        ++stats.drawCalls;
+        stats.triangles += it.mesh->indexCount / 3 * static_cast<int>(j - i);
+        i = j;
+    }
+
+    // 3D texts: alpha-blended glyph quads in each text's object frame.
+    if (!texts3d.empty() && ensureFont()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);  // plates are drawn on surfaces: keep the glyphs in front
+        glUseProgram(textProgram);
+        glUniformMatrix4fv(tu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(tu.camPos, 1, glm::value_ptr(camPos));
+        glUniform3fv(tu.fogColor, 1, glm::value_ptr(rgb(env->fogColor)));
+        glUniform3fv(tu.fog, 1, glm::value_ptr(fog));
+        glUniform1i(tu.atlas, 0);
+        glBindTexture(GL_TEXTURE_2D, fontTexture);
+        for (Text3D* t : texts3d) {
+            if (t->text.empty() || !t->object().activeInHierarchy()) continue;
+            TextMesh* m = textMesh(*t);
+            if (!m) continue;
+            const glm::mat4 model = toGlm(t->transform().localToWorld());
+            glUniformMatrix4fv(tu.model, 1, GL_FALSE, glm::value_ptr(model));
+            glUniform4f(tu.color, t->color.r, t->color.g, t->color.b, t->color.a);
+            glBindVertexArray(m->vao);
+            glDrawArrays(GL_TRIANGLES, 0, m->count);
+            ++stats.drawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        blending = true;
+    }
+    if (blending) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::endScene() {
+    Impl& d = *m_impl;
+    if (d.screenMsaa.fbo && d.msaaSamples() > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screenMsaa.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.screen.fbo);
+        glBlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    bindScreen();
+    d.sceneOpen = false;
+    // Drop GPU copies that no frame has used for a while (meshes of unloaded scenes, old plate texts).
+    if (d.frame % 600 == 0) {
+        for (auto it = d.meshes.begin(); it != d.meshes.end();) {
+            if (d.frame - it->second.lastFrame > 600) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ibo);
+                it = d.meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = d.texts.begin(); it != d.texts.end();) {
+            if (d.frame - it->second.lastFrame > 600) {
+                if (it->second.vao) glDeleteVertexArrays(1, &it->second.vao);
+                if (it->second.vbo) glDeleteBuffers(1, &it->second.vbo);
+                it = d.texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void GlRenderer::bindScreen() {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_impl->screen.fbo);
+    glViewport(0, 0, m_impl->width, m_impl->height);
+}
+
+void GlRenderer::blitScreenTo(unsigned fbo) {
+    Impl& d = *m_impl;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screen.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    glBlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+}
+
+bool GlRenderer::read(RenderTexture* rt, int x, int y, int w, int h, Image& out, std::string& error) {
+    Impl& d = *m_impl;
+    const Target* t = nullptr;
+    if (rt) {
+        auto it = d.renderTargets.find(rt);
+        if (it == d.renderTargets.end() || !it->second.fbo) {
+            error = "nothing has been drawn into this render texture yet";
+            return false;
+        }
+        t = &it->second;
+    } else {
+        if (!d.screen.fbo) {
+            error = "nothing has been drawn on the screen yet";
+            return false;
+        }
+        t = &d.screen;
+    }
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > t->width || y + h > t->height) {
+        error = "read rectangle " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
+                std::to_string(h) + " is outside the " + std::to_string(t->width) + "x" + std::to_string(t->height) +
+                " picture";
+        return false;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * h * 4);
+    // GL rows run from the bottom: rectangle rows counted from the top start at height - y - h.
+    glReadPixels(x, t->height - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(raw.size());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int r = 0; r < h; ++r)
+        std::memcpy(&out.rgba[static_cast<std::size_t>(r) * row], &raw[static_cast<std::size_t>(h - 1 - r) * row], row);
+    // Pictures are opaque; blending may have left partial alpha in the frame.
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
+}
+
+void GlRenderer::sceneUnloading() {
+    for (auto& [k, t] : m_impl->renderTargets) t.release();
+    m_impl->renderTargets.clear();
+}
+
+void GlRenderer::forget(const RenderTexture* texture) {
+    auto it = m_impl->renderTargets.find(texture);
+    if (it == m_impl->renderTargets.end()) return;
+    it->second.release();
+    m_impl->renderTargets.erase(it);
+}
+
+// ---- The renderer used by screenshots and Camera::render ---------------------------------------------------------
+
+namespace {
+
+struct Offscreen {
+    OffscreenContext context;
+    GlRenderer renderer;
+    bool ok = false;
+    std::string error;
+};
+
+std::unique_ptr<Offscreen>& offscreenSlot() {
+    static std::unique_ptr<Offscreen> instance;
+    return instance;
+}
+
+Offscreen* offscreen(std::string& error) {
+    std::unique_ptr<Offscreen>& instance = offscreenSlot();
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        auto o = std::make_unique<Offscreen>();
+        o->error = o->context.create();
+        if (o->error.empty()) o->error = o->renderer.init(false);
+        o->ok = o->error.empty();
+        instance = std::move(o);
+    }
+    if (!instance->ok) {
+        error = instance->error;
+        return nullptr;
+    }
+    instance->context.makeCurrent();
+    return instance.get();
+}
+
+}  // namespace
+
+void setWindowRenderer(GlRenderer* renderer, void (*makeCurrent)(void*), void* context) {
+    g_windowRenderer = renderer;
+    g_windowMakeCurrent = makeCurrent;
+    g_windowContext = context;
+}
+
+GlRenderer* activeRenderer(std::string& error) {
+    if (g_windowRenderer) {
+        if (g_windowMakeCurrent) g_windowMakeCurrent(g_windowContext);
+        return g_windowRenderer;
+    }
+    Offscreen* o = offscreen(error);
+    if (!o) {
+        error = "no GL driver for off-screen drawing: " + error;
+        return nullptr;
+    }
+    if (const Engine* e = Engine::current()) o->renderer.setSettings(e->graphics());
+    return &o->renderer;
+}
+
+void forgetRenderTexture(const RenderTexture* texture) {
+    if (g_windowRenderer) {
+        if (g_windowMakeCurrent) g_windowMakeCurrent(g_windowContext);
+        g_windowRenderer->forget(texture);
+    }
+    if (auto& o = offscreenSlot(); o && o->ok) {
+        o->context.makeCurrent();
+        o->renderer.forget(texture);
+    }
+}
+
+}  // namespace platform

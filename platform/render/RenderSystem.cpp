@@ -1,0 +1,392 @@
+#include "platform/render/RenderSystem.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <chrono>
+#include <optional>
+#include <cmath>
+#include <set>
+#include <thread>
+
+#include "platform/core/Log.hpp"
+#include "platform/render/GlRenderer.hpp"
+#include "platform/ui/GuiRenderer.hpp"
+#include "platform/ui/Input.hpp"
+#include "platform/ui/OnScreenControls.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMousePointer = -1;          ///< Pointer id of the mouse; fingers use their SDL finger ids.
+constexpr float kStickDeadZone = 0.18f;    ///< Share of a stick's travel that reads as centred.
+
+std::optional<Key> keyOf(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_s: return Key::S;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_a: return Key::A;
+    case SDLK_d: return Key::D;
+    case SDLK_w: return Key::W;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_F12: return Key::F12;
+    default: return std::nullopt;
+    }
+}
+
+float stick(Sint16 v) {
+    const float f = std::max(-1.0f, static_cast<float>(v) / 32767.0f);
+    if (std::abs(f) < kStickDeadZone) return 0.0f;
+    return (f - std::copysign(kStickDeadZone, f)) / (1.0f - kStickDeadZone);
+}
+
+}  // namespace
+
+struct RenderSystem::Impl {
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext glContext = nullptr;
+    OffscreenContext offscreen;
+    bool sdlVideo = false;
+    bool sdlImgui = false;
+    bool open = false;
+    bool quit = false;
+    int width = 0, height = 0;
+    std::unique_ptr<GlRenderer> renderer = std::make_unique<GlRenderer>();
+    std::unique_ptr<GuiRenderer> gui = std::make_unique<GuiRenderer>();
+    OnScreenRouter router;
+    GraphicsSettings settings;
+    std::set<SDL_Keycode> heldKeys;
+    std::vector<SDL_GameController*> controllers;
+    std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastGui = std::chrono::steady_clock::now();
+    FrameStats stats;
+    bool drewThisFrame = false;
+    struct Pointer {
+        float x, y;
+        bool down;
+    };
+    std::optional<Pointer> pendingPointer;  ///< Off-screen: the pointer set for the next input phase.
+    bool pointerDown = false;
+
+    void makeCurrent() {
+        if (window) {
+            if (SDL_GL_GetCurrentContext() != glContext) SDL_GL_MakeCurrent(window, glContext);
+        } else {
+            offscreen.makeCurrent();
+        }
+    }
+
+    void applySettings(const GraphicsSettings& g) {
+        settings = g;
+        renderer->setSettings(g);
+        if (window) {
+            makeCurrent();
+            // Every second refresh where the driver can; else every refresh.
+            const int want = g.vSyncCount <= 0 ? 0 : std::min(g.vSyncCount, 2);
+            if (SDL_GL_SetSwapInterval(want) != 0 && want > 1) SDL_GL_SetSwapInterval(1);
+        }
+    }
+
+    void toReference(float px, float py, float& rx, float& ry) const {
+        const float s = std::min(static_cast<float>(width) / 1920.0f, static_cast<float>(height) / 1080.0f);
+        rx = px / s;
+        ry = py / s;
+    }
+
+    void handle(const SDL_Event& e, Scene& scene) {
+        const bool typing = gui->wantsKeyboard();
+        switch (e.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(window, &width, &height);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                for (SDL_Keycode k : heldKeys)
+                    if (auto key = keyOf(k)) platform::input().keyUp(*key);
+                heldKeys.clear();
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat || typing) break;
+            heldKeys.insert(e.key.keysym.sym);
+            if (auto key = keyOf(e.key.keysym.sym)) platform::input().keyDown(*key);
+            if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+                const bool fs = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(window, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            break;
+        case SDL_KEYUP:
+            heldKeys.erase(e.key.keysym.sym);
+            if (auto key = keyOf(e.key.keysym.sym)) platform::input().keyUp(*key);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                controllers.push_back(c);
+                logLine("input", std::string("game controller connected: ") + SDL_GameControllerName(c));
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = controllers.begin(); it != controllers.end(); ++it)
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    controllers.erase(it);
+                    break;
+                }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as finger events below
+            float rx, ry;
+            if (e.type == SDL_MOUSEMOTION) {
+                toReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), rx, ry);
+                router.pointerMove(kMousePointer, rx, ry);
+            } else if (e.button.button == SDL_BUTTON_LEFT) {
+                toReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y), rx, ry);
+                if (e.type == SDL_MOUSEBUTTONDOWN) router.pointerDown(scene, kMousePointer, rx, ry);
+                else router.pointerUp(kMousePointer);
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            float rx, ry;
+            toReference(e.tfinger.x * static_cast<float>(width), e.tfinger.y * static_cast<float>(height), rx, ry);
+            const int id = static_cast<int>(e.tfinger.fingerId & 0x3FFFFFFF);
+            if (e.type == SDL_FINGERDOWN) router.pointerDown(scene, id, rx, ry);
+            else if (e.type == SDL_FINGERMOTION) router.pointerMove(id, rx, ry);
+            else router.pointerUp(id);
+            break;
+        }
+        default: break;
+        }
+    }
+
+    void publishDeviceAxes() {
+        auto held = [&](SDL_Keycode a, SDL_Keycode b) { return heldKeys.count(a) || heldKeys.count(b); };
+        const float kh = (held(SDLK_RIGHT, SDLK_d) ? 1.0f : 0.0f) - (held(SDLK_LEFT, SDLK_a) ? 1.0f : 0.0f);
+        const float kv = (held(SDLK_UP, SDLK_w) ? 1.0f : 0.0f) - (held(SDLK_DOWN, SDLK_s) ? 1.0f : 0.0f);
+        platform::input().setRaw("keyboard", "Horizontal", kh);
+        platform::input().setRaw("keyboard", "Vertical", kv);
+        float ch = 0, cv = 0;
+        for (SDL_GameController* c : controllers) {
+            float h = stick(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
+            if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) h = -1;
+            if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) h = 1;
+            // Triggers drive and reverse; without them the stick's up and down do.
+            const float rt = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f;
+            const float lt = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.0f;
+            float v = rt - lt;
+            if (std::abs(v) < 0.05f) v = -stick(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+            if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP)) v = 1;
+            if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) v = -1;
+            if (std::abs(h) > std::abs(ch)) ch = h;
+            if (std::abs(v) > std::abs(cv)) cv = v;
+        }
+        platform::input().setRaw("controller", "Horizontal", ch);
+        platform::input().setRaw("controller", "Vertical", cv);
+    }
+};
+
+RenderSystem::RenderSystem(WindowOptions options) : m_impl(std::make_unique<Impl>()) {
+    m_impl->options = std::move(options);
+}
+
+RenderSystem::~RenderSystem() {
+    Impl& d = *m_impl;
+    if (d.open) {
+        d.makeCurrent();
+        setWindowRenderer(nullptr, nullptr, nullptr);
+    }
+    if (d.sdlImgui) {
+        d.gui->makeCurrent();
+        ImGui_ImplSDL2_Shutdown();
+    }
+    // The GL objects go with their context: destroy the drawing parts while it is still current.
+    if (d.open) d.makeCurrent();
+    d.gui.reset();
+    d.renderer.reset();
+    for (SDL_GameController* c : d.controllers) SDL_GameControllerClose(c);
+    if (d.glContext) SDL_GL_DeleteContext(d.glContext);
+    if (d.window) SDL_DestroyWindow(d.window);
+    if (d.sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+std::string RenderSystem::open() {
+    Impl& d = *m_impl;
+    if (d.open) return {};
+    d.width = std::max(1, d.options.width);
+    d.height = std::max(1, d.options.height);
+    if (d.options.offscreen) {
+        if (std::string err = d.offscreen.create(); !err.empty()) return "off-screen drawing: " + err;
+    } else {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+            return std::string("cannot start SDL video: ") + SDL_GetError();
+        d.sdlVideo = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene draws into its own frame with depth
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (d.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        d.window = SDL_CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, d.width,
+                                    d.height, flags);
+        if (!d.window) return std::string("cannot open the window: ") + SDL_GetError();
+        d.glContext = SDL_GL_CreateContext(d.window);
+        if (!d.glContext) return std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_GL_MakeCurrent(d.window, d.glContext);
+        SDL_GL_GetDrawableSize(d.window, &d.width, &d.height);
+        SDL_SetWindowMinimumSize(d.window, 480, 270);
+    }
+    if (epoxy_gl_version() < 33) return "OpenGL 3.3 is needed; the driver offers " +
+                                        std::to_string(epoxy_gl_version() / 10) + "." +
+                                        std::to_string(epoxy_gl_version() % 10);
+    d.renderer->setAssetsDir(d.options.assetsDir);
+    if (std::string err = d.renderer->init(false); !err.empty()) return err;
+    if (std::string err = d.gui->init(false, d.options.assetsDir); !err.empty()) return err;
+    if (d.window) {
+        d.gui->makeCurrent();
+        ImGui_ImplSDL2_InitForOpenGL(d.window, d.glContext);
+        d.sdlImgui = true;
+    }
+    if (const Engine* e = Engine::current()) d.applySettings(e->graphics());
+    else d.applySettings(GraphicsSettings{});
+    setWindowRenderer(d.renderer.get(), [](void* impl) { static_cast<Impl*>(impl)->makeCurrent(); }, &d);
+    d.open = true;
+    logLine("render", std::string(d.window ? "window" : "off-screen frame") + " " + std::to_string(d.width) + "x" +
+                          std::to_string(d.height) + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return {};
+}
+
+bool RenderSystem::isOpen() const { return m_impl->open; }
+bool RenderSystem::quitRequested() const { return m_impl->quit; }
+int RenderSystem::width() const { return m_impl->width; }
+int RenderSystem::height() const { return m_impl->height; }
+const FrameStats& RenderSystem::stats() const { return m_impl->stats; }
+
+void RenderSystem::resize(int width, int height) {
+    if (m_impl->window) return;
+    m_impl->width = std::max(1, width);
+    m_impl->height = std::max(1, height);
+}
+
+void RenderSystem::onSceneBuilt(Scene&) {
+    if (const Engine* e = Engine::current()) m_impl->applySettings(e->graphics());
+}
+
+void RenderSystem::onSceneUnloading(Scene&) {
+    Impl& d = *m_impl;
+    d.router.clear();
+    if (!d.open) return;
+    d.makeCurrent();
+    d.renderer->sceneUnloading();
+}
+
+void RenderSystem::onGraphicsSettingsChanged(const GraphicsSettings& settings) { m_impl->applySettings(settings); }
+
+void RenderSystem::input(Scene& scene) {
+    Impl& d = *m_impl;
+    if (!d.open) return;
+    if (d.window) {
+        d.gui->makeCurrent();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            d.handle(e, scene);
+        }
+        d.publishDeviceAxes();
+    } else if (d.pendingPointer) {
+        float rx, ry;
+        d.toReference(d.pendingPointer->x, d.pendingPointer->y, rx, ry);
+        if (d.pendingPointer->down && !d.pointerDown) d.router.pointerDown(scene, kMousePointer, rx, ry);
+        else if (d.pendingPointer->down) d.router.pointerMove(kMousePointer, rx, ry);
+        else if (d.pointerDown) d.router.pointerUp(kMousePointer);
+        d.pointerDown = d.pendingPointer->down;
+        d.pendingPointer.reset();
+    }
+    d.router.tick(scene, engine().time().frameSeconds);
+}
+
+void RenderSystem::draw(Scene& scene) {
+    Impl& d = *m_impl;
+    if (!d.open) return;
+    d.makeCurrent();
+    d.renderer->beginFrame(d.width, d.height);
+    d.renderer->drawCameras(scene);
+    d.drewThisFrame = true;
+}
+
+void RenderSystem::gui(Scene& scene) {
+    Impl& d = *m_impl;
+    if (!d.open) return;
+    d.makeCurrent();
+    if (!d.drewThisFrame) {
+        d.renderer->beginFrame(d.width, d.height);
+        d.renderer->drawCameras(scene);
+    }
+    d.drewThisFrame = false;
+    d.renderer->endScene();
+    const auto t0 = std::chrono::steady_clock::now();
+    const float seconds = std::chrono::duration<float>(t0 - d.lastGui).count();
+    d.lastGui = t0;
+    if (d.window) {
+        d.gui->makeCurrent();
+        ImGui_ImplSDL2_NewFrame();
+    }
+    d.gui->frame(scene, engine().guiLabels(), d.width, d.height, seconds, d.options.ui);
+    d.stats = d.renderer->stats();
+    d.stats.guiMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    d.stats.drawCalls += d.gui->drawCalls();
+    if (d.window) {
+        d.renderer->blitScreenTo(0);
+        SDL_GL_SwapWindow(d.window);
+    }
+    // Frame limiter: wait out the rest of the frame when a target rate is set.
+    if (d.settings.targetFrameRate > 0) {
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / d.settings.targetFrameRate));
+        const auto next = d.lastPresent + period;
+        if (next > std::chrono::steady_clock::now()) std::this_thread::sleep_until(next);
+        d.lastPresent = std::max(next, std::chrono::steady_clock::now() - period);
+    } else {
+        d.lastPresent = std::chrono::steady_clock::now();
+    }
+}
+
+void RenderSystem::setPointer(float x, float y, bool down) {
+    Impl& d = *m_impl;
+    if (d.window || !d.open) return;
+    d.gui->setPointer(x, y, down);
+    d.pendingPointer = Impl::Pointer{x, y, down};
+}
+
+bool RenderSystem::readFrame(Image& out) {
+    Impl& d = *m_impl;
+    if (!d.open) return false;
+    d.makeCurrent();
+    std::string error;
+    return d.renderer->read(nullptr, 0, 0, d.renderer->screenWidth(), d.renderer->screenHeight(), out, error);
+}
+
+std::vector<std::unique_ptr<System>> createWindowSystems(const WindowOptions& options, std::string& error) {
+    std::vector<std::unique_ptr<System>> out;
+    auto rs = std::make_unique<RenderSystem>(options);
+    error = rs->open();
+    if (!error.empty()) return out;
+    out.push_back(std::move(rs));
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+#include "platform/render/Textures.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace platform {
+
+namespace {
+
+constexpr int kSize = 256;
+
+/// Tiling value noise in [0, 1] with `cells` cells across the texture.
+float valueNoise(float x, float y, int cells, std::uint32_t seed) {
+    auto hash = [seed](int ix, int iy) {
+        std::uint32_t h = static_cast<std::uint32_t>(ix) * 374761393u + static_cast<std::uint32_t>(iy) * 668265263u +
+                          seed * 2246822519u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+    };
+    const float fx = x * static_cast<float>(cells) / kSize, fy = y * static_cast<float>(cells) / kSize;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    auto at = [&](int ix, int iy) { return hash(((ix % cells) + cells) % cells, ((iy % cells) + cells) % cells); };
+    const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
+    return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
+}
+
+float fractal(float x, float y, std::uint32_t seed) {
+    float v = 0, amp = 0.5f, total = 0;
+    for (int cells = 8; cells <= 128; cells *= 2) {
+        v += valueNoise(x, y, cells, seed + static_cast<std::uint32_t>(cells)) * amp;
+        total += amp;
+        amp *= 0.55f;
+    }
+    return v / total;
+}
+
+std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+}  // namespace
+
+bool generateTexture(const std::string& name, Image& out) {
+    out.width = out.height = kSize;
+    out.rgba.assign(static_cast<std::size_t>(kSize) * kSize * 4, 255);
+    auto put = [&](int x, int y, float r, float g, float b) {
+        std::uint8_t* p = &out.rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
+        p[0] = byte(r), p[1] = byte(g), p[2] = byte(b);
+    };
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            if (name == "checker") {
+                const float v = ((x / 32 + y / 32) % 2) ? 1.0f : 0.55f;
+                put(x, y, v, v, v);
+            } else if (name == "asphalt") {
+                const float n = fractal(fx, fy, 11);
+                const float grain = valueNoise(fx, fy, 128, 5);
+                const float v = 0.8f + (n - 0.5f) * 0.14f + (grain - 0.5f) * 0.1f;
+                put(x, y, v, v, v * 1.02f);
+            } else if (name == "grass") {
+                const float n = fractal(fx, fy, 21), blades = valueNoise(fx, fy, 128, 7);
+                put(x, y, 0.75f + (n - 0.5f) * 0.5f, 0.85f + (n - 0.5f) * 0.3f + (blades - 0.5f) * 0.2f,
+                    0.7f + (n - 0.5f) * 0.3f);
+            } else if (name == "dirt") {
+                const float n = fractal(fx, fy, 31);
+                put(x, y, 0.8f + (n - 0.5f) * 0.5f, 0.75f + (n - 0.5f) * 0.45f, 0.7f + (n - 0.5f) * 0.4f);
+            } else if (name == "concrete") {
+                const float n = fractal(fx, fy, 41);
+                const bool seam = x < 2 || y < 2;
+                const float v = seam ? 0.62f : 0.86f + (n - 0.5f) * 0.22f;
+                put(x, y, v, v, v);
+            } else if (name == "bricks") {
+                const int row = y / 32;
+                const int bx = (x + (row % 2) * 32) % 64;
+                const bool mortar = (y % 32) < 3 || bx < 3;
+                const float n = fractal(fx, fy, 51) - 0.5f;
+                if (mortar) put(x, y, 0.85f, 0.84f, 0.8f);
+                else put(x, y, 0.72f + n * 0.25f, 0.38f + n * 0.15f, 0.3f + n * 0.1f);
+            } else if (name == "stripes") {
+                // A road surface with a dashed line along v at u = 0 (the middle of a road centred on its object).
+                const float n = fractal(fx, fy, 61);
+                const float grain = valueNoise(fx, fy, 128, 9);
+                float v = 0.8f + (n - 0.5f) * 0.14f + (grain - 0.5f) * 0.1f;
+                const bool line = (x < 4 || x >= kSize - 4) && (y % 128) < 80;
+                if (line) put(x, y, 1.0f, 1.0f, 0.95f);
+                else put(x, y, v, v, v);
+            } else if (name == "noise") {
+                const float v = 0.7f + (fractal(fx, fy, 71) - 0.5f) * 0.6f;
+                put(x, y, v, v, v);
+            } else if (name == "tread") {
+                const bool groove = (y % 32) < 6 || ((x + (y / 32) * 16) % 64) < 5;
+                const float v = groove ? 0.45f : 1.0f;
+                put(x, y, v, v, v);
+            } else {
+                out = Image{};
+                return false;
+            }
+        }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#include "platform/store/Store.hpp"
+
+#include "platform/store/FileStore.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+Store* g_currentStore = nullptr;  ///< The running game's store; not owned.
+
+}  // namespace
+
+std::unique_ptr<Store> Store::open(const std::string& path) { return store_detail::FileStore::open(path); }
+
+Store& store() {
+    if (g_currentStore == nullptr) {
+        // A programmer error, not bad input: stop in every build type rather than dereference null.
+        std::fputs("platform::store() was called while no store is set: the runtime must open one and pass it to "
+                   "platform::setCurrentStore() before game code runs\n",
+                   stderr);
+        std::abort();
+    }
+    return *g_currentStore;
+}
+
+void setCurrentStore(Store* s) { g_currentStore = s; }
+
+namespace store_detail {
+
+/// Called by a store as it dies, so that store() reports the missing store instead of using a dead one.
+void forgetCurrentStore(const Store* s) {
+    if (g_currentStore == s) g_currentStore = nullptr;
+}
+
+}  // namespace store_detail
+}  // namespace platform

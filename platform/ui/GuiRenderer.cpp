@@ -1,0 +1,480 @@
+#include "platform/ui/GuiRenderer.hpp"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/Render.hpp"
+#include "platform/render/Textures.hpp"
+#include "platform/ui/OnScreenControls.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "platform/ui/Widgets.hpp"
+
+namespace platform {
+
+std::size_t utf8CutPosition(std::string_view text, int maxChars) {
+    if (maxChars <= 0) return text.size();
+    int chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (chars == maxChars) return i;  // the lead byte of the first character too many
+        ++chars;
+    }
+    return text.size();
+}
+
+namespace {
+
+// Reference sizes (1080 px high frame) of the two rasterised font sizes; texts scale from the nearer one.
+constexpr float kSmallFontPx = 34.0f;
+constexpr float kLargeFontPx = 76.0f;
+
+/// Glyph ranges of the game's languages (Latin, Latin Extended A/B, IPA for ə, Cyrillic, punctuation).
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x024F, 0x0250, 0x02AF, 0x0400, 0x052F, 0x2000, 0x206F, 0};
+
+ImVec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+ImU32 col(const Color& c) { return ImGui::ColorConvertFloat4ToU32(toVec(c)); }
+ImU32 col(float r, float g, float b, float a) { return ImGui::ColorConvertFloat4ToU32({r, g, b, a}); }
+float luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+Color scaled(const Color& c, float k) { return {clamp01(c.r * k), clamp01(c.g * k), clamp01(c.b * k), c.a}; }
+
+struct FieldEdit {
+    int limit = 0;
+};
+
+int limitCallback(ImGuiInputTextCallbackData* data) {
+    const auto* edit = static_cast<const FieldEdit*>(data->UserData);
+    const std::size_t cut = utf8CutPosition(std::string_view(data->Buf, static_cast<std::size_t>(data->BufTextLen)),
+                                            edit->limit);
+    if (cut < static_cast<std::size_t>(data->BufTextLen))
+        data->DeleteChars(static_cast<int>(cut), data->BufTextLen - static_cast<int>(cut));
+    return 0;
+}
+
+}  // namespace
+
+struct GuiRenderer::Impl {
+    ImGuiContext* ctx = nullptr;
+    bool backendReady = false;
+    std::string assetsDir;
+    ImFont* small = nullptr;
+    ImFont* large = nullptr;
+    float builtScale = 0.0f;
+    std::string fontFile;
+    float scale = 1.0f;  ///< Window px per reference px.
+    int drawCalls = 0;
+    std::unordered_map<const InputField*, std::string> buffers;
+    std::map<std::string, GLuint> images;
+
+    ~Impl() {
+        for (auto& [k, t] : images)
+            if (t) glDeleteTextures(1, &t);
+        if (!ctx) return;
+        ImGui::SetCurrentContext(ctx);
+        if (backendReady) ImGui_ImplOpenGL3_Shutdown();
+        ImGui::DestroyContext(ctx);
+    }
+
+    void buildFonts(float s) {
+        ImGuiIO& io = ImGui::GetIO();
+        if (std::abs(s - builtScale) < 0.01f && io.Fonts->IsBuilt()) return;
+        builtScale = s;
+        io.Fonts->Clear();
+        small = large = nullptr;
+        if (!fontFile.empty()) {
+            ImFontConfig cfg;
+            cfg.OversampleH = 2;
+            cfg.OversampleV = 1;
+            small = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), std::max(10.0f, std::round(kSmallFontPx * s)), &cfg,
+                                                 kGlyphRanges);
+            large = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), std::max(14.0f, std::round(kLargeFontPx * s)), &cfg,
+                                                 kGlyphRanges);
+        }
+        if (!small) {
+            small = large = io.Fonts->AddFontDefault();
+        }
+        if (backendReady) ImGui_ImplOpenGL3_DestroyFontsTexture();
+    }
+
+    ImFont* fontFor(float px) const { return px > kSmallFontPx * scale * 1.2f ? large : small; }
+
+    void applyStyle(float s) {
+        ImGuiStyle& st = ImGui::GetStyle();
+        st = ImGuiStyle();
+        ImGui::StyleColorsDark(&st);
+        st.WindowPadding = {0, 0};
+        st.WindowBorderSize = 0;
+        st.FrameRounding = 16 * s;
+        st.PopupRounding = 16 * s;
+        st.GrabRounding = 16 * s;
+        st.FrameBorderSize = 2 * s;
+        st.PopupBorderSize = 2 * s;
+        st.ItemSpacing = {8 * s, 6 * s};
+        st.ScrollbarSize = 24 * s;
+        ImVec4* c = st.Colors;
+        c[ImGuiCol_Text] = {1, 1, 1, 1};
+        c[ImGuiCol_TextDisabled] = {0.7f, 0.7f, 0.7f, 1};
+        c[ImGuiCol_FrameBg] = {0.07f, 0.09f, 0.13f, 0.88f};
+        c[ImGuiCol_FrameBgHovered] = {0.12f, 0.15f, 0.21f, 0.92f};
+        c[ImGuiCol_FrameBgActive] = {0.14f, 0.18f, 0.25f, 0.95f};
+        c[ImGuiCol_Border] = {1.0f, 0.72f, 0.25f, 0.85f};
+        c[ImGuiCol_PopupBg] = {0.07f, 0.09f, 0.13f, 0.97f};
+        c[ImGuiCol_Header] = {0.96f, 0.55f, 0.1f, 0.9f};
+        c[ImGuiCol_HeaderHovered] = {1.0f, 0.65f, 0.2f, 0.95f};
+        c[ImGuiCol_HeaderActive] = {1.0f, 0.7f, 0.25f, 1.0f};
+        c[ImGuiCol_Button] = {0.96f, 0.55f, 0.1f, 1.0f};
+        c[ImGuiCol_ButtonHovered] = {1.0f, 0.65f, 0.2f, 1.0f};
+        c[ImGuiCol_TextSelectedBg] = {1.0f, 0.65f, 0.2f, 0.5f};
+        c[ImGuiCol_NavHighlight] = {0, 0, 0, 0};
+    }
+
+    GLuint image(const std::string& name) {
+        if (name.empty()) return 0;
+        if (auto it = images.find(name); it != images.end()) return it->second;
+        GLuint& id = images[name];
+        Image img;
+        if (!generateTexture(name, img)) {
+            const std::string path = (std::filesystem::path(assetsDir) / name).string();
+            int w = 0, h = 0, n = 0;
+            unsigned char* data = assetsDir.empty() ? nullptr : stbi_load(path.c_str(), &w, &h, &n, 4);
+            if (!data) {
+                logLine("ui", "panel image \"" + name + "\": no generated image and no readable file " + path);
+                return 0;
+            }
+            img.width = w, img.height = h;
+            img.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+            stbi_image_free(data);
+        }
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        return id;
+    }
+
+    /// Text with a soft outline in the opposite brightness, so that it reads over sky, asphalt and paint.
+    void text(ImDrawList* dl, float px, ImVec2 pos, const Color& c, const std::string& s, float wrap = 0.0f) {
+        ImFont* f = fontFor(px);
+        const float o = std::max(1.0f, px * 0.06f);
+        const bool bright = luminance(c) > 0.45f;
+        const ImU32 outline = bright ? col(0, 0, 0, 0.55f * c.a) : col(1, 1, 1, 0.45f * c.a);
+        const char* b = s.c_str();
+        const char* e = b + s.size();
+        for (const ImVec2 d : {ImVec2(-o, 0), ImVec2(o, 0), ImVec2(0, -o), ImVec2(0, o), ImVec2(o * 0.8f, o * 1.6f)})
+            dl->AddText(f, px, {pos.x + d.x, pos.y + d.y}, outline, b, e, wrap);
+        dl->AddText(f, px, pos, col(c), b, e, wrap);
+    }
+
+    /// Size of `s` at `px`.
+    ImVec2 measure(float px, const std::string& s, float wrap = 0.0f) const {
+        return fontFor(px)->CalcTextSizeA(px, 1e9f, wrap, s.c_str(), s.c_str() + s.size());
+    }
+
+    /// A one-line text fitted into a box: shrunk (to 55 % at most) when too wide, aligned, centred vertically.
+    void textInBox(ImDrawList* dl, float px, ImVec2 min, ImVec2 max, const Color& c, const std::string& s,
+                   const std::string& align) {
+        if (s.empty()) return;
+        const float boxW = max.x - min.x, boxH = max.y - min.y;
+        ImVec2 size = measure(px, s);
+        if (size.x > boxW * 0.96f && size.x > 0) {
+            px = std::max(px * 0.55f, px * boxW * 0.96f / size.x);
+            size = measure(px, s);
+        }
+        float x = min.x + (boxW - size.x) * 0.5f;
+        if (align == "left") x = min.x + px * 0.2f;
+        else if (align == "right") x = max.x - size.x - px * 0.2f;
+        text(dl, px, {x, min.y + (boxH - size.y) * 0.5f}, c, s);
+    }
+
+    void drawPanel(ImDrawList* dl, const Panel& p, ImVec2 a, ImVec2 b) {
+        if (p.color.a <= 0.003f && p.image.empty()) return;
+        const float r = std::min(p.cornerRadius * scale, std::min(b.x - a.x, b.y - a.y) * 0.5f);
+        if (p.color.a > 0.5f)
+            dl->AddRectFilled({a.x, a.y + 4 * scale}, {b.x, b.y + 6 * scale}, col(0, 0, 0, 0.25f * p.color.a), r);
+        if (GLuint t = image(p.image))
+            dl->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t)), a, b, {0, 0}, {1, 1},
+                                col(p.color), r);
+        else
+            dl->AddRectFilled(a, b, col(p.color), r);
+    }
+
+    void drawButton(ImDrawList* dl, const Button& btn, ImVec2 a, ImVec2 b, bool hovered, bool down) {
+        const bool usable = btn.interactable;
+        Color base = btn.color == Color::white() ? Color{0.97f, 0.56f, 0.1f, 1.0f} : btn.color;
+        if (!usable) base = {0.42f, 0.43f, 0.45f, 0.75f * base.a};
+        else if (down) base = scaled(base, 0.8f);
+        else if (hovered) base = scaled(base, 1.1f);
+        const float h = b.y - a.y;
+        const float r = std::min(h * 0.32f, 30 * scale);
+        const float press = down ? 3 * scale : 0.0f;
+        a.y += press;
+        b.y += press;
+        dl->AddRectFilled({a.x, a.y + 6 * scale - press}, {b.x, b.y + 6 * scale - press}, col(0, 0, 0, 0.35f * base.a),
+                          r);
+        dl->AddRectFilled(a, b, col(base), r);
+        dl->AddRectFilled({a.x + 3 * scale, a.y + 3 * scale}, {b.x - 3 * scale, a.y + h * 0.48f},
+                          col(1, 1, 1, usable ? 0.16f : 0.06f), r * 0.8f, ImDrawFlags_RoundCornersTop);
+        dl->AddRect(a, b, col(scaled(base, 0.62f)), r, 0, 3 * scale);
+        const Color textColor = !usable ? Color{0.78f, 0.78f, 0.78f, 0.9f}
+                                        : (luminance(base) > 0.72f ? Color{0.08f, 0.08f, 0.1f, 1} : Color::white());
+        textInBox(dl, static_cast<float>(btn.fontSize) * scale, a, b, textColor, btn.text, "center");
+    }
+
+    void drawWheel(ImDrawList* dl, const SteeringWheel& w, ImVec2 a, ImVec2 b) {
+        const ImVec2 c{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+        const float r = std::min(b.x - a.x, b.y - a.y) * 0.5f;
+        const Color tint = w.color == Color::white() ? Color{0.16f, 0.17f, 0.19f, 0.85f} : w.color;
+        const Color rim = w.held() ? Color{0.97f, 0.56f, 0.1f, 0.95f} : scaled(tint, 1.0f);
+        dl->AddCircle({c.x, c.y + 5 * scale}, r * 0.86f, col(0, 0, 0, 0.3f), 64, r * 0.2f);
+        dl->AddCircle(c, r * 0.86f, col(rim), 64, r * 0.2f);
+        dl->AddCircle(c, r * 0.96f, col(1, 1, 1, 0.35f), 64, 2 * scale);
+        const float ang = w.angle() * kDegToRad;
+        // Three spokes: left, right and down, turned with the wheel; a marker on top shows the straight-ahead.
+        for (float base : {0.0f, 3.14159265f, 1.5707963f}) {
+            const float t = base + ang;
+            const ImVec2 e{c.x + std::cos(t) * r * 0.78f, c.y + std::sin(t) * r * 0.78f};
+            dl->AddLine(c, e, col(scaled(tint, 1.5f)), r * 0.14f);
+        }
+        dl->AddCircleFilled(c, r * 0.22f, col(scaled(tint, 1.8f)), 32);
+        const float top = -1.5707963f + ang;
+        dl->AddCircleFilled({c.x + std::cos(top) * r * 0.86f, c.y + std::sin(top) * r * 0.86f}, r * 0.07f,
+                            col(1, 0.85f, 0.3f, 1), 16);
+    }
+
+    void drawAxisButton(ImDrawList* dl, const AxisButton& btn, ImVec2 a, ImVec2 b) {
+        const Color tint = btn.color == Color::white() ? Color{0.14f, 0.15f, 0.18f, 0.72f} : btn.color;
+        const Color fill = btn.held() ? Color{0.97f, 0.56f, 0.1f, 0.92f} : tint;
+        const float w = b.x - a.x, h = b.y - a.y;
+        const float r = std::min(w, h) * 0.22f;
+        dl->AddRectFilled({a.x, a.y + 5 * scale}, {b.x, b.y + 5 * scale}, col(0, 0, 0, 0.3f), r);
+        dl->AddRectFilled(a, b, col(fill), r);
+        dl->AddRect(a, b, col(1, 1, 1, 0.45f), r, 0, 3 * scale);
+        const ImU32 icon = col(1, 1, 1, 0.95f);
+        const ImVec2 c{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+        const float s = std::min(w, h) * 0.28f;
+        if (const auto* arrow = dynamic_cast<const ArrowButton*>(&btn)) {
+            const float d = arrow->direction == "left" ? -1.0f : 1.0f;
+            dl->AddTriangleFilled({c.x + d * s, c.y}, {c.x - d * s * 0.7f, c.y - s}, {c.x - d * s * 0.7f, c.y + s},
+                                  icon);
+        } else if (const auto* pedal = dynamic_cast<const Pedal*>(&btn)) {
+            // Grooves of a pedal pad, and an arrow for the direction it drives.
+            for (int i = 1; i <= 4; ++i) {
+                const float y = a.y + h * (0.12f + 0.1f * static_cast<float>(i));
+                dl->AddLine({a.x + w * 0.2f, y}, {b.x - w * 0.2f, y}, col(1, 1, 1, 0.3f), 4 * scale);
+            }
+            const float d = pedal->kind == "reverse" ? 1.0f : -1.0f;
+            const float cy = a.y + h * 0.74f;
+            dl->AddTriangleFilled({c.x, cy + d * s * 0.7f}, {c.x - s * 0.7f, cy - d * s * 0.4f},
+                                  {c.x + s * 0.7f, cy - d * s * 0.4f}, icon);
+        }
+    }
+};
+
+GuiRenderer::GuiRenderer() : m_impl(std::make_unique<Impl>()) {}
+GuiRenderer::~GuiRenderer() = default;
+
+std::string GuiRenderer::init(bool glesShaders, const std::string& assetsDir) {
+    Impl& d = *m_impl;
+    d.assetsDir = assetsDir;
+    IMGUI_CHECKVERSION();
+    d.ctx = ImGui::CreateContext();
+    ImGui::SetCurrentContext(d.ctx);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    d.fontFile = findFontFile(true);
+    if (d.fontFile.empty()) d.fontFile = findFontFile(false);
+    if (d.fontFile.empty())
+        logLine("ui", "no DejaVu Sans font found (install fonts-dejavu-core or set DRIFTGARAGE_FONT_BOLD); widget "
+                      "texts fall back to a font without Cyrillic or Latin Extended letters");
+    if (!ImGui_ImplOpenGL3_Init(glesShaders ? "#version 300 es" : "#version 330 core"))
+        return "the GUI's OpenGL side could not start";
+    d.backendReady = true;
+    return {};
+}
+
+void GuiRenderer::makeCurrent() { ImGui::SetCurrentContext(m_impl->ctx); }
+void* GuiRenderer::context() const { return m_impl->ctx; }
+int GuiRenderer::drawCalls() const { return m_impl->drawCalls; }
+float GuiRenderer::referencePerPixel() const { return 1.0f / m_impl->scale; }
+
+void GuiRenderer::setPointer(float x, float y, bool down) {
+    ImGui::SetCurrentContext(m_impl->ctx);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = {x, y};
+    io.MouseDown[0] = down;
+}
+
+bool GuiRenderer::wantsKeyboard() const {
+    ImGui::SetCurrentContext(m_impl->ctx);
+    return ImGui::GetIO().WantTextInput;
+}
+
+void GuiRenderer::frame(Scene& scene, const std::vector<GuiLabel>& labels, int width, int height, float seconds,
+                        UiSystem* ui) {
+    Impl& d = *m_impl;
+    ImGui::SetCurrentContext(d.ctx);
+    ImGuiIO& io = ImGui::GetIO();
+    const float w = static_cast<float>(std::max(1, width)), h = static_cast<float>(std::max(1, height));
+    d.scale = std::min(w / 1920.0f, h / 1080.0f);
+    const float s = d.scale;
+    Widget::setCanvasSize(w / s, h / s);
+    d.buildFonts(s);
+    d.applyStyle(s);
+    io.DisplaySize = {w, h};
+    io.DisplayFramebufferScale = {1, 1};
+    io.DeltaTime = seconds > 0 ? seconds : 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize({w, h});
+    ImGui::Begin("##screen", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+
+    std::vector<Widget*> widgets;
+    scene.forEach([&](Object& o) {
+        if (!o.activeInHierarchy()) return;
+        for (const auto& c : o.components())
+            if (auto* wd = dynamic_cast<Widget*>(c.get())) widgets.push_back(wd);
+    });
+
+    // Items are submitted topmost first, so that the topmost widget under the pointer takes it (ImGui gives a
+    // pointer to the first item that claims it), while draw channels keep scene order for the picture.
+    ImDrawListSplitter split;
+    split.Split(dl, static_cast<int>(widgets.size()) + 1);
+    auto queue = [ui](std::function<void()> fn) {
+        if (ui) ui->queue(std::move(fn));
+    };
+    for (int i = static_cast<int>(widgets.size()) - 1; i >= 0; --i) {
+        Widget* wd = widgets[static_cast<std::size_t>(i)];
+        split.SetCurrentChannel(dl, i);
+        float rx, ry, rw, rh;
+        wd->screenRect(rx, ry, rw, rh);
+        const ImVec2 a{rx * s, ry * s}, b{(rx + rw) * s, (ry + rh) * s};
+        if (b.x - a.x < 1 || b.y - a.y < 1) continue;
+        ImGui::PushID(wd);
+        ImGui::SetCursorScreenPos(a);
+        const ImVec2 size{b.x - a.x, b.y - a.y};
+        if (auto* p = dynamic_cast<Panel*>(wd)) {
+            // A visible panel catches the pointer, so that what lies under it (an overlay's background) is not hit.
+            if (p->color.a > 0.05f) ImGui::InvisibleButton("##block", size);
+            d.drawPanel(dl, *p, a, b);
+        } else if (auto* l = dynamic_cast<Label*>(wd)) {
+            d.textInBox(dl, static_cast<float>(l->fontSize) * s, a, b, l->color, l->text, l->align);
+        } else if (auto* btn = dynamic_cast<Button*>(wd)) {
+            ImGui::InvisibleButton("##button", size);
+            const bool hovered = ImGui::IsItemHovered();
+            const bool active = ImGui::IsItemActive();
+            if (btn->interactable) {
+                if (ImGui::IsItemActivated()) queue([btn] { btn->press(); });
+                if (ImGui::IsItemDeactivated()) {
+                    const ImVec2 m = io.MousePos;
+                    const bool inside = m.x >= a.x && m.x < b.x && m.y >= a.y && m.y < b.y;
+                    queue([btn, inside] { btn->release(inside); });
+                }
+            }
+            d.drawButton(dl, *btn, a, b, hovered && btn->interactable, (active && hovered) || btn->pressed);
+        } else if (auto* sl = dynamic_cast<Slider*>(wd)) {
+            ImGui::InvisibleButton("##slider", size);
+            const float lo = std::min(sl->minValue, sl->maxValue), hi = std::max(sl->minValue, sl->maxValue);
+            const float knobR = size.y * 0.42f;
+            const float x0 = a.x + knobR, x1 = b.x - knobR;
+            if (ImGui::IsItemActive() && x1 > x0) {
+                const float t = clamp01((io.MousePos.x - x0) / (x1 - x0));
+                float v = sl->minValue + (sl->maxValue - sl->minValue) * t;
+                if (sl->wholeNumbers) v = std::round(v);
+                if (v != sl->value) queue([sl, v] { sl->slide(v); });
+            }
+            const float t = hi > lo ? (clampf(sl->value, lo, hi) - sl->minValue) / (sl->maxValue - sl->minValue) : 0;
+            const float cy = (a.y + b.y) * 0.5f, kx = x0 + (x1 - x0) * clamp01(t);
+            const float track = size.y * 0.22f;
+            dl->AddRectFilled({x0, cy - track}, {x1, cy + track}, col(0.07f, 0.09f, 0.13f, 0.85f), track);
+            dl->AddRectFilled({x0, cy - track}, {kx, cy + track}, col(0.97f, 0.56f, 0.1f, 1), track);
+            dl->AddCircleFilled({kx, cy + 4 * s}, knobR, col(0, 0, 0, 0.3f), 32);
+            dl->AddCircleFilled({kx, cy}, knobR, col(1, 1, 1, 1), 32);
+            dl->AddCircle({kx, cy}, knobR, col(0.97f, 0.56f, 0.1f, 1), 32, 4 * s);
+        } else if (auto* dd = dynamic_cast<Dropdown*>(wd)) {
+            const float px = static_cast<float>(dd->fontSize) * s;
+            ImGui::PushFont(d.fontFor(px));
+            ImGui::SetWindowFontScale(px / ImGui::GetFont()->FontSize);
+            ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {px * 0.5f, std::max(0.0f, (size.y - px) * 0.5f)});
+            ImGui::SetNextItemWidth(size.x);
+            const bool valid = dd->value >= 0 && dd->value < static_cast<int>(dd->options.size());
+            const std::string preview = valid ? dd->options[static_cast<std::size_t>(dd->value)] : std::string();
+            if (ImGui::BeginCombo("##dropdown", preview.c_str())) {
+                for (int k = 0; k < static_cast<int>(dd->options.size()); ++k) {
+                    const bool selected = k == dd->value;
+                    if (ImGui::Selectable(dd->options[static_cast<std::size_t>(k)].c_str(), selected, 0,
+                                          {0, px * 1.5f}))
+                        queue([dd, k] { dd->select(k); });
+                }
+                ImGui::EndCombo();
+            }
+            ImGui::PopStyleVar();
+            ImGui::SetWindowFontScale(1.0f);
+            ImGui::PopFont();
+        } else if (auto* in = dynamic_cast<InputField*>(wd)) {
+            const float px = static_cast<float>(in->fontSize) * s;
+            std::string& buf = d.buffers[in];
+            const int limit = in->characterLimit;
+            // Room for `limit` characters of up to 4 bytes each, and the terminator.
+            const std::size_t cap = limit > 0 ? static_cast<std::size_t>(limit) * 4 + 1 : 512;
+            const ImGuiID id = ImGui::GetID("##field");
+            const bool editing = ImGui::GetActiveID() == id;
+            if (!editing) buf = in->text.substr(0, utf8CutPosition(in->text, limit));
+            buf.resize(cap, '\0');
+            ImGui::PushFont(d.fontFor(px));
+            ImGui::SetWindowFontScale(px / ImGui::GetFont()->FontSize);
+            ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {px * 0.5f, std::max(0.0f, (size.y - px) * 0.5f)});
+            ImGui::SetNextItemWidth(size.x);
+            FieldEdit edit{limit};
+            const bool changed = ImGui::InputTextWithHint("##field", in->placeholder.c_str(), buf.data(), cap,
+                                                          ImGuiInputTextFlags_CallbackEdit, limitCallback, &edit);
+            const std::string now(buf.c_str());
+            if (changed) queue([in, now] { in->text = now; });
+            if (ImGui::IsItemDeactivatedAfterEdit()) queue([in, now] { in->type(now); });
+            ImGui::PopStyleVar();
+            ImGui::SetWindowFontScale(1.0f);
+            ImGui::PopFont();
+        } else if (auto* wheel = dynamic_cast<SteeringWheel*>(wd)) {
+            d.drawWheel(dl, *wheel, a, b);
+        } else if (auto* ab = dynamic_cast<AxisButton*>(wd)) {
+            d.drawAxisButton(dl, *ab, a, b);
+        }
+        ImGui::PopID();
+    }
+
+    // Immediate-mode labels of this frame's GUI pass, over every widget, top to bottom as they were asked for.
+    split.SetCurrentChannel(dl, static_cast<int>(widgets.size()));
+    for (const GuiLabel& l : labels) {
+        const float px = static_cast<float>(l.fontSize) * s;
+        d.text(dl, px, {l.x * s, l.y * s}, l.color, l.text, l.width > 0 ? l.width * s : 0.0f);
+    }
+    split.Merge(dl);
+    ImGui::End();
+    ImGui::Render();
+    ImDrawData* data = ImGui::GetDrawData();
+    d.drawCalls = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i) d.drawCalls += data->CmdLists[i]->CmdBuffer.Size;
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    // Forget the edit buffers of fields that are gone.
+    if (d.buffers.size() > widgets.size() + 16) d.buffers.clear();
+}
+
+}  // namespace platform

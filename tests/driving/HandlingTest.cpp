@@ -1,0 +1,223 @@
+// The handling figures both cars must meet on the test track, measured in headless runs. Each test prints what
+// it measured, so a tuning change shows its effect.
+
+#include <cstdio>
+#include <random>
+
+#include "tests/driving/DrivingTestSupport.hpp"
+
+using namespace platform;
+using drivingtest::TrackTest;
+
+namespace {
+
+struct Car {
+    int index;
+    const char* name;
+};
+const Car kCars[] = {{0, "Vaz"}, {1, "Niva"}};
+
+class Handling : public TrackTest, public ::testing::WithParamInterface<Car> {};
+
+std::string carName(const ::testing::TestParamInfo<Car>& info) { return info.param.name; }
+
+}  // namespace
+
+TEST_P(Handling, ReachesSixtyWithinTenSecondsAndASensibleTopSpeed) {
+    load(GetParam().index, 2.0f);
+    seconds(0.5f);
+    axes(1.0f, 0.0f);
+    const float t60 = until(20.0f, [&] { return control().speed >= 60.0f; });
+    seconds(40.0f);
+    const float top = control().speed;
+    std::printf("[ %s ] 0-60 km/h %.2f s, speed after 40 more s %.1f km/h\n", GetParam().name, t60, top);
+    EXPECT_LT(t60, 10.0f);
+    EXPECT_GT(t60, 4.0f);  // a Soviet saloon, not a racing car
+    EXPECT_GT(top, 110.0f);
+    EXPECT_LT(top, 180.0f);
+    EXPECT_NEAR(body().velocity().x, 0.0f, 0.5f);  // and straight
+}
+
+TEST_P(Handling, ReversesAndBrakesToAStandstill) {
+    load(GetParam().index, 2.0f);
+    seconds(0.5f);
+    axes(-1.0f, 0.0f);
+    seconds(3.0f);
+    const float back = car().transform().inverseTransformDirection(body().velocity()).z;
+    EXPECT_LT(back * 3.6f, -15.0f);
+    EXPECT_TRUE(control().cam1->enabled);
+    EXPECT_FALSE(control().cam2->enabled);
+
+    axes(1.0f, 0.0f);
+    until(20.0f, [&] { return control().speed >= 60.0f && car().transform().inverseTransformDirection(body().velocity()).z > 0; });
+    EXPECT_TRUE(control().cam2->enabled);
+    // Off the throttle first: while the button is held the rear wheels keep the torque they had.
+    axes(0.0f, 0.0f);
+    frames(3);
+    brakeButton().brake();
+    const float stop = until(20.0f, [&] { return control().speed < 0.5f; });
+    std::printf("[ %s ] 60-0 km/h on the brake button %.2f s\n", GetParam().name, stop);
+    EXPECT_LT(stop, 10.0f);
+    seconds(3.0f);
+    EXPECT_LT(control().speed, 0.1f);
+}
+
+TEST_P(Handling, StraightAndGentleDrivingNeverSlidesABrakedTurnDoes) {
+    load(GetParam().index, 2.0f);
+    seconds(0.5f);
+    axes(1.0f, 0.0f);
+    float straight = 0.0f;
+    for (int i = 0; i < 600; ++i) {  // 10 s flat out
+        frames(1);
+        straight = std::max(straight, sideSlip());
+    }
+    float gentle = 0.0f;
+    axes(0.4f, 0.25f);
+    for (int i = 0; i < 600; ++i) {
+        frames(1);
+        gentle = std::max(gentle, sideSlip());
+    }
+    axes(-0.3f, -0.25f);  // easing off and turning the other way
+    for (int i = 0; i < 300; ++i) {
+        frames(1);
+        gentle = std::max(gentle, sideSlip());
+    }
+    std::printf("[ %s ] largest sideways slip: straight %.3f, gentle turns %.3f\n", GetParam().name, straight, gentle);
+    EXPECT_LT(straight, 0.6f);
+    EXPECT_LT(gentle, 0.6f);
+
+    // Above 30 km/h, the brake button held in a turn lets the rear step out.
+    axes(1.0f, 0.0f);
+    until(20.0f, [&] { return control().speed >= 50.0f; });
+    axes(0.0f, 1.0f);
+    brakeButton().brake();
+    float braked = 0.0f;
+    float speedAtSlide = 0.0f;
+    for (int i = 0; i < 180 && braked < 0.6f; ++i) {
+        frames(1);
+        braked = std::max(braked, sideSlip());
+        speedAtSlide = control().speed;
+    }
+    std::printf("[ %s ] braked turn: slip %.3f at %.1f km/h\n", GetParam().name, braked, speedAtSlide);
+    EXPECT_GE(braked, 0.6f);
+    EXPECT_GT(speedAtSlide, 30.0f);
+}
+
+TEST_P(Handling, DriftModeSlidesMoreReadilyThanNormal) {
+    float largest[2] = {0, 0};
+    const float modes[2] = {1.0f, 2.0f};
+    for (int m = 0; m < 2; ++m) {
+        load(GetParam().index, modes[m]);
+        seconds(0.5f);
+        axes(1.0f, 0.0f);
+        until(20.0f, [&] { return control().speed >= 50.0f; });
+        axes(1.0f, 0.6f);  // a firm turn on the throttle, no brake
+        for (int i = 0; i < 120; ++i) {
+            frames(1);
+            for (const char* w : {"RL", "RR"}) {
+                WheelHit hit;
+                if (wheel(w).getGroundHit(hit)) largest[m] = std::max(largest[m], std::abs(hit.sidewaysSlip));
+            }
+        }
+    }
+    std::printf("[ %s ] rear slip in a firm turn: Drift %.3f, Normal %.3f\n", GetParam().name, largest[0], largest[1]);
+    EXPECT_GT(largest[0], 1.5f * largest[1]);
+}
+
+TEST_P(Handling, TwoWheelModeLiftsTheInnerWheelsNormalModeDoesNot) {
+    float lifted[2] = {0, 0};
+    float upright[2] = {0, 0};
+    const float modes[2] = {3.0f, 2.0f};
+    for (int m = 0; m < 2; ++m) {
+        load(GetParam().index, modes[m]);
+        seconds(0.5f);
+        axes(1.0f, 0.0f);
+        until(20.0f, [&] { return control().speed >= 50.0f; });
+        // A sharp turn to the right on the throttle: the left wheels are the outer ones, the right the inner.
+        axes(1.0f, 1.0f);
+        float run = 0.0f;
+        for (int i = 0; i < 240; ++i) {
+            frames(1);
+            const bool up = !wheel("FR").isGrounded() && !wheel("RR").isGrounded();
+            run = up ? run + drivingtest::kFrame : 0.0f;
+            lifted[m] = std::max(lifted[m], run);
+        }
+        // Straightened, it comes down on four wheels rather than rolling over.
+        axes(0.0f, 0.0f);
+        seconds(3.0f);
+        upright[m] = car().transform().up().y;
+    }
+    std::printf("[ %s ] longest time on the outer wheels: Two-wheel %.2f s, Normal %.2f s\n", GetParam().name,
+                lifted[0], lifted[1]);
+    EXPECT_GE(lifted[0], 0.5f);
+    EXPECT_EQ(lifted[1], 0.0f);
+    EXPECT_GT(upright[0], 0.95f);
+    EXPECT_GT(upright[1], 0.95f);
+}
+
+TEST_P(Handling, ParkedCarStaysPutOnTheFlatAndHoldsOnTheSlopeWithTheBrake) {
+    load(GetParam().index, 2.0f);
+    seconds(2.0f);
+    const Vec3 start = car().transform().position();
+    float fastest = 0.0f;
+    for (int i = 0; i < 600; ++i) {
+        frames(1);
+        fastest = std::max(fastest, control().speed);
+    }
+    const float moved = distance(car().transform().position(), start);
+    std::printf("[ %s ] parked 10 s: moved %.2f mm, fastest %.4f km/h\n", GetParam().name, moved * 1000, fastest);
+    EXPECT_LT(moved, 0.01f);
+    EXPECT_LT(fastest, 0.5f);  // the speedometer shows 0 throughout
+
+    // On the 8° slope facing uphill with the brake button held: the rear brakes alone hold it.
+    const Quat tilt = Quat::euler(-8, 0, 0);
+    const float mountHeight = GetParam().index == 1 ? 0.75f : 0.39f;
+    car().transform().setRotation(tilt);
+    car().transform().setPosition(Vec3{-60, 2.288f, 99.805f} + tilt * Vec3{0, 0.5f + mountHeight + 0.01f, 0});
+    body().setVelocity({});
+    body().setAngularVelocity({});
+    brakeButton().brake();
+    seconds(2.0f);
+    const Vec3 held = car().transform().position();
+    seconds(10.0f);
+    const float slid = distance(car().transform().position(), held);
+    // Released, it rolls back down like a car in neutral.
+    brakeButton().stopbrake();
+    seconds(2.0f);
+    const float rolling = control().speed;
+    std::printf("[ %s ] on the slope: braked 10 s moved %.2f mm; released, %.1f km/h after 2 s\n", GetParam().name,
+                slid * 1000, rolling);
+    EXPECT_LT(slid, 0.01f);
+    EXPECT_GT(rolling, 5.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothCars, Handling, ::testing::ValuesIn(kCars), carName);
+
+TEST_F(TrackTest, TenMinutesOfRandomDrivingStayFinite) {
+    load(0, 3.0f);
+    std::mt19937 rng(20240611u);
+    std::uniform_real_distribution<float> axis(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> choice(0, 9);
+    float fastest = 0.0f;
+    int hits = 0;
+    for (int second = 0; second < 600; ++second) {
+        if (second % 2 == 0) axes(axis(rng), axis(rng));
+        const int c = choice(rng);
+        if (c == 0) brakeButton().brake();
+        if (c == 1) brakeButton().stopbrake();
+        if (second % 30 == 10) place({60, 0.5f, 70});              // run at the ramp
+        if (second % 30 == 20) { place({0, 0.5f, -100}, 180); ++hits; }  // and at the wall
+        if (second % 30 == 20) axes(1.0f, 0.0f);
+        if (second % 60 == 50) car().transform().setRotation(Quat::euler(0, 0, 170));  // upside down, then reset
+        frames(60);
+        const Vec3 p = car().transform().position();
+        const Vec3 v = body().velocity();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "second " << second;
+        ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << "second " << second;
+        ASSERT_GT(p.y, -1.0f) << "fell through the ground at second " << second;
+        fastest = std::max(fastest, control().speed);
+        for (const char* w : {"FL", "FR", "RL", "RR"}) ASSERT_TRUE(std::isfinite(wheel(w).angularVelocity()));
+    }
+    std::printf("[ Vaz ] 10 min of random input, %d wall runs: fastest %.1f km/h\n", hits, fastest);
+    EXPECT_LT(fastest, 250.0f);
+}

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/ui/OnScreenControls.hpp"
+#include "platform/ui/Input.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "tests/render/RenderTestScene.hpp"
+
+using namespace platform;
+using rendertest::TestScene;
+
+namespace {
+
+/// Counts its presses; a button binds to it.
+class Counter final : public Behaviour {
+public:
+    int clicks = 0;
+    void click() { ++clicks; }
+    static void describe(Describer<Counter>& d) { d.op("click", &Counter::click); }
+};
+
+/// Widgets drawn over a dark frame of 960 × 540 px (half the reference size), with a pointer the test moves.
+class GuiDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Registry::instance().add<Counter>("Counter");
+        ASSERT_EQ(s.startError(), "");
+        WindowOptions o;
+        o.offscreen = true;
+        o.width = 960;
+        o.height = 540;
+        o.ui = &ui;
+        rs = std::make_unique<RenderSystem>(o);
+        const std::string err = rs->open();
+        if (!err.empty()) GTEST_SKIP() << "no GL driver: " << err;
+        s.engine().addSystem(&ui);
+        s.engine().addSystem(rs.get());
+        s.camera("Cam", {0, 0, -5}, 0, {0.05f, 0.05f, 0.05f, 1});
+    }
+    Image frame(const std::string& keep = {}) {
+        s.engine().runFrame(1.0f / 60.0f);
+        Image img;
+        EXPECT_TRUE(rs->readFrame(img));
+        if (!keep.empty()) rendertest::keepPicture(img, keep);
+        return img;
+    }
+    Button& button(const std::string& name, float x, float y, const std::string& text) {
+        Button& b = s.add(name).addComponent<Button>();
+        b.x = x, b.y = y, b.width = 400, b.height = 140;
+        b.text = text;
+        b.fontSize = 48;
+        return b;
+    }
+    static bool amber(const std::uint8_t* p) { return p[0] > 200 && p[1] > 90 && p[1] < 190 && p[2] < 80; }
+
+    // The systems outlive the engine, which calls them while unloading.
+    UiSystem ui;
+    std::unique_ptr<RenderSystem> rs;
+    TestScene s;
+};
+
+TEST_F(GuiDraw, ButtonsAreDrawnScaledAndGreyedWhenNotInteractable) {
+    Button& on = button("On", 100, 100, "Play");
+    Button& off = button("Off", 100, 400, "Купить");
+    off.interactable = false;
+    (void)on;
+    const Image img = frame("gui_buttons");
+    // Reference (100..500, 100..240) is (50..250, 50..120) in a 960 × 540 frame: amber fill in the corner area.
+    EXPECT_TRUE(amber(img.at(70, 62)));
+    EXPECT_FALSE(amber(img.at(70, 212))) << "the disabled button is grey";
+    const std::uint8_t* grey = img.at(70, 212);
+    EXPECT_LT(std::abs(grey[0] - grey[2]), 30);
+    EXPECT_GT(grey[0], 40);
+    EXPECT_FALSE(amber(img.at(300, 62))) << "nothing beyond the button's right edge";
+}
+
+TEST_F(GuiDraw, LabelsShowCyrillicAndAzerbaijaniLetters) {
+    for (const char* text : {"Управление", "İdarəetmə"}) {
+        Label& l = s.add(std::string("L") + text).addComponent<Label>();
+        l.x = 0, l.y = 0, l.width = 1920, l.height = 200;
+        l.text = text;
+        l.fontSize = 80;
+        const Image img = frame(std::string("gui_label_") + (text[0] == 'I' ? "az" : "ru"));
+        int lit = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 960; ++x) lit += img.at(x, y)[0] > 180;
+        // Missing glyphs would show as a few '?' or nothing; a whole word is thousands of pixels.
+        EXPECT_GT(lit, 1500) << text;
+        l.object().setActive(false);
+    }
+}
+
+TEST_F(GuiDraw, PointerDownAndUpOnAButtonRunItsBindingInTheInputPhase) {
+    Object& holder = s.add("Holder");
+    Counter& counter = holder.addComponent<Counter>();
+    Button& b = button("Go", 100, 100, "Go");
+    Binding bind;
+    bind.target = &holder;
+    bind.className = "Counter";
+    bind.op = "click";
+    bind.component = &counter;
+    bind.opInfo = Registry::instance().find("Counter")->op("click");
+    b.onClick.push_back(bind);
+
+    rs->setPointer(150, 80, false);
+    frame();
+    rs->setPointer(150, 80, true);
+    frame();  // the GUI pass sees the press and queues it
+    frame();  // the input phase runs it
+    EXPECT_TRUE(b.pressed);
+    EXPECT_EQ(counter.clicks, 0);
+    rs->setPointer(150, 80, false);
+    frame();
+    frame();
+    EXPECT_FALSE(b.pressed);
+    EXPECT_EQ(counter.clicks, 1);
+
+    // Released outside: no click.
+    rs->setPointer(150, 80, true);
+    frame();
+    frame();
+    rs->setPointer(700, 400, true);
+    frame();
+    rs->setPointer(700, 400, false);
+    frame();
+    frame();
+    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_FALSE(b.pressed);
+}
+
+TEST_F(GuiDraw, AVisiblePanelOverAButtonTakesThePointer) {
+    Object& holder = s.add("Holder");
+    Counter& counter = holder.addComponent<Counter>();
+    Button& b = button("Under", 100, 100, "Under");
+    Binding bind{&holder, "Counter", "click", {}, &counter, Registry::instance().find("Counter")->op("click")};
+    b.onClick.push_back(bind);
+    Panel& overlay = s.add("Overlay").addComponent<Panel>();
+    overlay.width = 1920, overlay.height = 1080;
+    overlay.color = {0, 0, 0, 0.8f};
+    for (bool down : {false, true, true, false, false}) {
+        rs->setPointer(150, 80, down);
+        frame();
+    }
+    EXPECT_EQ(counter.clicks, 0);
+    overlay.object().setActive(false);
+    for (bool down : {false, true, true, false, false}) {
+        rs->setPointer(150, 80, down);
+        frame();
+    }
+    EXPECT_EQ(counter.clicks, 1);
+}
+
+TEST_F(GuiDraw, DraggingTheOnScreenWheelSteers) {
+    input().reset();
+    SteeringWheel& w = s.add("Wheel").addComponent<SteeringWheel>();
+    w.x = 100, w.y = 600, w.width = 400, w.height = 400;  // centre (300, 800) ref = (150, 400) px
+    rs->setPointer(150, 310, true);  // top of the wheel
+    frame();
+    rs->setPointer(240, 400, true);  // dragged round to the right side: a quarter turn clockwise
+    frame("gui_wheel");
+    EXPECT_NEAR(w.angle(), 90.0f, 2.0f);
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_GT(input().axis("Horizontal"), 0.4f);
+    rs->setPointer(240, 400, false);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(w.angle(), 0.0f);
+    EXPECT_EQ(input().axis("Horizontal"), 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/FontAtlas.hpp"
+#include "platform/render/RenderTexture.hpp"
+#include "tests/render/RenderTestScene.hpp"
+
+using namespace platform;
+using rendertest::TestScene;
+
+namespace {
+
+TEST(FontAtlas, CoversTheGameLanguages) {
+    const std::string file = findFontFile(false);
+    if (file.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    FontAtlas atlas;
+    ASSERT_EQ(atlas.load(file), "");
+    // English, Azerbaijani and Turkish letters, Cyrillic (Russian) and the dashes of number plates.
+    for (char32_t c : {U'A', U'z', U'0', U'-', U'ə', U'Ə', U'İ', U'ı', U'ş', U'ğ', U'ü', U'ö', U'ç', U'Ж', U'щ', U'ё',
+                       U'Я', U'—'})
+        EXPECT_TRUE(atlas.has(c)) << static_cast<std::uint32_t>(c);
+}
+
+TEST(FontAtlas, LayoutCountsCharactersNotBytesAndAligns) {
+    const std::string file = findFontFile(false);
+    if (file.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    FontAtlas atlas;
+    ASSERT_EQ(atlas.load(file), "");
+    EXPECT_EQ(atlas.layout("Качество", "left").size(), 8u);
+    EXPECT_EQ(atlas.layout("Yüksək", "left").size(), 6u);
+    const auto left = atlas.layout("HH", "left");
+    const auto centre = atlas.layout("HH", "center");
+    const auto right = atlas.layout("HH", "right");
+    EXPECT_GE(left.front().x0, 0.0f);
+    EXPECT_NEAR(centre.front().x0 + centre.back().x1, 0.0f, 0.2f);
+    EXPECT_LE(right.back().x1, 0.01f);
+    // Capitals are one unit tall and centred on y = 0.
+    EXPECT_NEAR(left.front().y1 - left.front().y0, 1.0f, 0.08f);
+    EXPECT_NEAR(left.front().y1 + left.front().y0, 0.0f, 0.08f);
+    EXPECT_EQ(atlas.layout("a\nb", "left").size(), 2u);
+    EXPECT_LT(atlas.layout("a\nb", "left")[1].y1, atlas.layout("a\nb", "left")[0].y0);
+}
+
+TEST(FontAtlas, Utf8DecodingMarksBrokenBytes) {
+    EXPECT_EQ(decodeUtf8("Aə"), (std::vector<char32_t>{U'A', U'ə'}));
+    EXPECT_EQ(decodeUtf8("\xC3"), (std::vector<char32_t>{0xFFFD}));
+    EXPECT_EQ(decodeUtf8("\xFF" "a"), (std::vector<char32_t>{0xFFFD, U'a'}));
+}
+
+TEST(Text3DDraw, CyrillicPlateTextDrawsGlyphsInsideItsRectangle) {
+    TestScene s;
+    ASSERT_EQ(s.startError(), "");
+    Camera& cam = s.camera("Cam", {0, 0, -2}, 0, {1, 1, 1, 1});
+    RenderTexture& rt = s.add("Shot").addComponent<RenderTexture>();
+    rt.width = 400;
+    rt.height = 200;
+    cam.targetTexture = &rt;
+    // The text faces the reader along its local +z: turned about y to face the camera at −z.
+    Object& plate = s.add("Plate", {0, 0, 0}, {0, 180, 0});
+    Text3D& text = plate.addComponent<Text3D>();
+    text.text = "ЖЩЯ";
+    text.characterSize = 0.25f;
+    text.color = Color::black();
+    if (!cam.render()) GTEST_SKIP() << "no GL driver for off-screen drawing";
+    RenderTexture::setActive(&rt);
+    Image img;
+    std::string err;
+    ASSERT_TRUE(readPixels(img, 0, 0, 400, 200, err)) << err;
+    RenderTexture::setActive(nullptr);
+    rendertest::keepPicture(img, "text3d_cyrillic");
+    // Visible half-height at 2 m with 60°: 1.155 m over 100 px; capitals 0.25 m ≈ 22 px high, three wide ones
+    // about 70 px across, centred.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const bool dark = img.at(x, y)[0] < 128;
+            const bool inRect = x > 150 && x < 250 && y > 80 && y < 120;
+            (inRect ? inside : outside) += dark;
+        }
+    EXPECT_GT(inside, 300) << "glyph pixels inside the text's rectangle";
+    EXPECT_EQ(outside, 0);
+    // Read left to right by the reader: Ж (left) has a vertical stroke in the middle, Я (right) ends in a stem.
+    int leftHalf = 0, rightHalf = 0;
+    for (int y = 80; y < 120; ++y)
+        for (int x = 150; x < 250; ++x) (x < 200 ? leftHalf : rightHalf) += img.at(x, y)[0] < 128;
+    EXPECT_GT(leftHalf, 100);
+    EXPECT_GT(rightHalf, 100);
+
+    // Seen from behind, the text is not drawn mirrored: it is not drawn at all.
+    cam.transform().localPosition = {0, 0, 2};
+    cam.transform().setLocalEulerAngles({0, 180, 0});
+    ASSERT_TRUE(cam.render());
+    RenderTexture::setActive(&rt);
+    ASSERT_TRUE(readPixels(img, 0, 0, 400, 200, err));
+    RenderTexture::setActive(nullptr);
+    int back = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 400; ++x) back += img.at(x, y)[0] < 128;
+    EXPECT_EQ(back, 0);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/render/RenderSystem.hpp"
+#include "platform/ui/Input.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "tests/render/RenderTestScene.hpp"
+
+using namespace platform;
+using rendertest::TestScene;
+
+namespace {
+
+/// The windowed system itself: an SDL window (SDL's off-screen video driver when there is no display), its
+/// GL context, and the devices it polls in the input phase.
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ASSERT_EQ(s.startError(), "");
+        input().reset();
+        WindowOptions o;
+        o.ui = &ui;
+        std::string err;
+        systems = createWindowSystems(o, err);
+        if (systems.empty()) GTEST_SKIP() << "no window: " << err;
+        rs = static_cast<RenderSystem*>(systems.front().get());
+        s.engine().addSystem(&ui);
+        s.engine().addSystem(rs);
+        s.camera("Cam", {0, 0, -6}, 0, {0, 0, 1, 1});
+        s.box("Box", {}, {2, 2, 2}, "flatRed");
+    }
+    void TearDown() override { input().reset(); }
+    static void key(SDL_Keycode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = k;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) s.engine().runFrame(1.0f / 60.0f);
+    }
+
+    UiSystem ui;
+    std::vector<std::unique_ptr<System>> systems;
+    RenderSystem* rs = nullptr;
+    TestScene s;
+};
+
+TEST_F(Window, OpensAt1280x720AndDrawsTheScene) {
+    EXPECT_EQ(rs->width(), 1280);
+    EXPECT_EQ(rs->height(), 720);
+    frames(1);
+    Image img;
+    ASSERT_TRUE(rs->readFrame(img));
+    EXPECT_GT(img.at(640, 360)[0], 200);
+    EXPECT_GT(img.at(5, 5)[2], 200);
+}
+
+TEST_F(Window, ArrowKeysAndWasdDriveTheAxes) {
+    struct Case {
+        SDL_Keycode key;
+        const char* axis;
+        float value;
+    } cases[] = {
+        {SDLK_RIGHT, "Horizontal", 1}, {SDLK_d, "Horizontal", 1}, {SDLK_LEFT, "Horizontal", -1},
+        {SDLK_a, "Horizontal", -1},    {SDLK_UP, "Vertical", 1},  {SDLK_w, "Vertical", 1},
+        {SDLK_DOWN, "Vertical", -1},   {SDLK_s, "Vertical", -1},
+    };
+    for (const Case& c : cases) {
+        key(c.key, true);
+        frames(40);
+        EXPECT_FLOAT_EQ(input().axis(c.axis), c.value) << SDL_GetKeyName(c.key);
+        key(c.key, false);
+        frames(40);
+        EXPECT_EQ(input().axis(c.axis), 0.0f) << SDL_GetKeyName(c.key);
+    }
+}
+
+TEST_F(Window, SAndSpaceArePressedInTheFrameTheyGoDown) {
+    key(SDLK_SPACE, true);
+    frames(1);
+    EXPECT_TRUE(input().keyPressedThisFrame(Key::Space));
+    EXPECT_FALSE(input().keyPressedThisFrame(Key::S));
+    frames(1);
+    EXPECT_FALSE(input().keyPressedThisFrame(Key::Space)) << "held, but not pressed again";
+    EXPECT_TRUE(input().keyHeld(Key::Space));
+    key(SDLK_SPACE, false);
+    key(SDLK_s, true);
+    frames(1);
+    EXPECT_TRUE(input().keyPressedThisFrame(Key::S));
+    EXPECT_FALSE(input().keyHeld(Key::Space));
+}
+
+TEST_F(Window, VirtualGameControllerSteers) {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+    SDL_Joystick* j = SDL_JoystickOpen(index);
+    ASSERT_NE(j, nullptr);
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    frames(2);  // the window system opens the controller when it is announced
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    frames(40);
+    EXPECT_FLOAT_EQ(input().axis("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(input().axis("Vertical"), 1.0f);
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 2000);  // inside the dead zone
+    // A virtual trigger's raw range is the full axis; its bottom end is released.
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    frames(40);
+    EXPECT_EQ(input().axis("Horizontal"), 0.0f);
+    EXPECT_EQ(input().axis("Vertical"), 0.0f);
+    SDL_JoystickClose(j);
+    SDL_JoystickDetachVirtual(index);
+}
+
+TEST_F(Window, ClosingTheWindowAsksToQuit) {
+    EXPECT_FALSE(rs->quitRequested());
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    frames(1);
+    EXPECT_TRUE(rs->quitRequested());
+}
+
+}  // namespace
