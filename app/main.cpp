@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Demo.hpp"
 #include "app/registerGame.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/script/Runtime.hpp"
@@ -42,24 +43,27 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--data-dir", dataDir,
                    "Folder of the saved progress (default: $XDG_DATA_HOME/driftgarage or "
-                   "~/.local/share/driftgarage; a script without it uses a fresh scratch folder)");
+                   "~/.local/share/driftgarage; a script or the demo without it uses a fresh scratch folder)");
     app.add_option("--seed", seed, "Seed of the random source (a whole number, 0 or more)")
         ->check(CLI::Range(0LL, std::numeric_limits<long long>::max()));
     app.add_option("--frames", frames, "Headless: run this many frames, then exit")->check(CLI::Range(0LL, 1000000000LL));
     app.add_option("--root", rootDir, "Folder holding scenes/ and assets/ (default: found next to the program)")
         ->check(CLI::ExistingDirectory);
-    app.add_flag("--demo", demo, "Attract mode: the game plays itself (with --headless: prints what happened)");
+    app.add_flag("--demo", demo,
+                 "Attract mode: the game plays itself, prints what happened and writes pictures into "
+                 "demo-screenshots/");
     CLI11_PARSE(app, argc, argv);
 
     platform::RuntimeOptions options;
     options.headless = headless || !script.empty();
     options.fullscreen = fullscreen;
+    options.offscreenPictures = demo && options.headless;  // the headless demo still takes real pictures
     options.seed = static_cast<std::uint64_t>(seed);
     options.rootDir = rootDir.empty() ? platform::findRootDir(argv[0]) : rootDir;
     bool scratch = false;
     if (!dataDir.empty()) {
         options.dataDir = dataDir;
-    } else if (!script.empty()) {
+    } else if (!script.empty() || demo) {
         options.dataDir = makeScratchDir();
         scratch = true;
         if (options.dataDir.empty()) {
@@ -69,13 +73,15 @@ int main(int argc, char** argv) {
     } else {
         options.dataDir = platform::defaultDataDir();
     }
-    (void)demo;
 
     game::registerGame();
     platform::Runtime runtime(options);
 
     int code = 0;
-    if (!script.empty()) {
+    if (demo) {
+        code = game::runDemo(runtime, "demo-screenshots");
+        runtime.stop();
+    } else if (!script.empty()) {
         std::string error;
         const platform::Scenario scenario = platform::Scenario::load(script, error);
         if (!error.empty()) {

@@ -24,7 +24,7 @@ void storeOnShow(const std::array<const List*, 6>& rims, const std::array<platfo
                  int& diskData, void (*updateDisk)(), int& spoilerData, void (*updateSpoiler)(), const char* car) {
     for (int k = 1; k <= 6; ++k) {
         const List& list = *rims[static_cast<std::size_t>(k - 1)];
-        const std::string what = std::string("Play: the ") + car + " rim list " + std::to_string(k);
+        const std::string what = std::string("Play: the ") + car + "'s rim lists (one object each)";
         if (!present(list.empty() ? nullptr : list.front(), what.c_str())) continue;
         if (list.front()->activeSelf()) {
             diskData = k;
@@ -34,7 +34,7 @@ void storeOnShow(const std::array<const List*, 6>& rims, const std::array<platfo
     bool any = false;
     for (int k = 1; k <= 5; ++k) {
         platform::Object* s = spoilers[static_cast<std::size_t>(k - 1)];
-        const std::string what = std::string("Play: the ") + car + " spoiler " + std::to_string(k);
+        const std::string what = std::string("Play: the ") + car + "'s spoilers";
         if (!present(s, what.c_str())) continue;
         if (s->activeSelf()) {
             spoilerData = k;

@@ -67,8 +67,9 @@ std::string Runtime::createSystems() {
     m_systems.push_back(std::make_unique<AudioSystem>(m_options.headless ? AudioSystem::Backend::Null
                                                                          : AudioSystem::Backend::Device));
     m_window = nullptr;
-    if (m_options.headless) return {};
+    if (m_options.headless && !m_options.offscreenPictures) return {};
     WindowOptions wo;
+    wo.offscreen = m_options.headless;
     wo.fullscreen = m_options.fullscreen;
     wo.assetsDir = (fs::path(m_options.rootDir) / "assets").string();
     wo.ui = m_ui.get();
@@ -98,6 +99,22 @@ std::string Runtime::relaunch(const std::function<void()>& beforeScenes) {
     Registry::instance().resetStatics();
     input().reset();
     return start(beforeScenes);
+}
+
+bool Runtime::quitRequested() const { return m_window && m_window->quitRequested(); }
+
+bool Runtime::saveFrame(const std::string& path) {
+    Image frame;
+    std::string err;
+    if (!m_window || !m_window->readFrame(frame)) {
+        logLine("render", "no picture of the frame: " + std::string(m_window ? "nothing drawn yet" : "nothing is drawn"));
+        return false;
+    }
+    if (!writeFileBytes(path, encodePng(frame), err)) {
+        logLine("render", err);
+        return false;
+    }
+    return true;
 }
 
 void Runtime::frame(float seconds) {

@@ -16,6 +16,7 @@ class UiSystem;
 /// How the game runs: where its files are and which backends it uses.
 struct RuntimeOptions {
     bool headless = true;          ///< No window, no GL, no sound device; frames of exactly 1/60 s.
+    bool offscreenPictures = false;  ///< Headless but drawn into an off-screen frame (EGL), for pictures.
     bool fullscreen = false;
     std::string rootDir;           ///< Holds scenes/ and assets/.
     std::string dataDir;           ///< Saved progress folder; empty = in memory only (tests).
@@ -43,6 +44,11 @@ public:
     /// A fresh run of the game: stop, every static field back to its initial value, materials reloaded, start.
     std::string relaunch(const std::function<void()>& beforeScenes = {});
     bool running() const { return m_engine != nullptr; }
+    /// The player closed the window (always false headless).
+    bool quitRequested() const;
+    /// The last drawn frame, widgets included, as a PNG file. False (logged) when nothing is drawn (headless
+    /// without offscreenPictures) or the file cannot be written.
+    bool saveFrame(const std::string& path);
 
     /// One frame of the given length (headless default).
     void frame(float seconds = kHeadlessFrameSeconds);

@@ -1,0 +1,172 @@
+#include "app/Demo.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "driving/CarControl.hpp"
+#include "driving/drift.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Render.hpp"
+#include "platform/ui/Input.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "platform/ui/Widgets.hpp"
+#include "progress/PlayerPrefsManager.hpp"
+
+namespace fs = std::filesystem;
+
+namespace game {
+
+namespace {
+
+/// Plays the attract mode on a started runtime. Each step looks its objects up by path or by component, so a
+/// scene that lacks one is reported and that step skipped.
+class Demo {
+public:
+    Demo(platform::Runtime& rt, std::string shotsDir, bool realTime)
+        : m_rt(rt), m_shotsDir(std::move(shotsDir)), m_realTime(realTime) {}
+
+    int run() {
+        say("garage: " + std::to_string(PlayerPrefsManager::money) + " coins");
+        seconds(1.0);
+        shot("garage");
+        press("/Canvas/UiEdit/SettingsButton");
+        seconds(0.6);
+        press("/Canvas/SettingsPanel/ControlsButton");
+        seconds(0.6);
+        shot("controls");
+        press("/Canvas/PanelControls/ArrowButtonsButton");
+        seconds(0.4);
+        press("/Canvas/SettingsPanel/Exit");
+        seconds(0.4);
+        press("/Canvas/UiEdit/PlayButton");
+        seconds(1.0);
+        shot("modeselect");
+        press("/Canvas/DriftButton");
+        seconds(0.5);
+        drive();
+        press("/Canvas/QuitButton");
+        seconds(1.0);
+        say("back in the garage: " + std::to_string(PlayerPrefsManager::money) + " coins");
+        return m_failed ? 1 : 0;
+    }
+
+private:
+    void say(const std::string& text) { std::printf("demo: %s\n", text.c_str()); }
+
+    bool stopped() const { return !m_rt.running() || !m_rt.engine().fatalError().empty() || m_rt.quitRequested(); }
+
+    /// Runs frames for `s` seconds of game time, calling `each` before every frame.
+    void seconds(double s, const std::function<void()>& each = {}) {
+        using clock = std::chrono::steady_clock;
+        const int frames = static_cast<int>(s / platform::Runtime::kHeadlessFrameSeconds + 0.5);
+        auto next = clock::now();
+        for (int i = 0; i < frames && !stopped(); ++i) {
+            if (each) each();
+            m_rt.frame();
+            if (m_realTime) {
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
+        }
+    }
+
+    void press(const std::string& path) {
+        if (stopped()) return;
+        platform::Object* o = m_rt.engine().scene()->findByPath(path);
+        platform::Button* b = o ? o->getComponent<platform::Button>() : nullptr;
+        if (!b || !b->usable()) {
+            say("no usable button at " + path + " in \"" + m_rt.engine().scene()->name() + "\"; skipped");
+            return;
+        }
+        m_rt.ui().queue([b] { b->click(); });
+        m_rt.frame();
+    }
+
+    void shot(const std::string& name) {
+        if (stopped()) return;
+        const std::string file = (fs::path(m_shotsDir) / ("demo-" + name + ".png")).string();
+        if (m_rt.saveFrame(file)) {  // the whole frame, widgets included
+            say("picture: " + file);
+            return;
+        }
+        platform::Camera* cam = platform::Camera::main();
+        if (!cam) {
+            // The driving scene shows its car through cameras that are not tagged: take the last enabled one.
+            for (platform::Camera* c : m_rt.engine().scene()->componentsOfType<platform::Camera>())
+                if (c->enabled && c->object().activeInHierarchy() && (!cam || c->depth >= cam->depth)) cam = c;
+        }
+        const std::string path = (fs::path(m_shotsDir) / ("demo-" + name + ".png")).string();
+        if (cam && platform::takeScreenshot(cam, path)) say("picture: " + path);
+        else say("no picture of " + name + " (see the log)");
+    }
+
+    CarControl* car() {
+        for (CarControl* c : m_rt.engine().scene()->componentsOfType<CarControl>())
+            if (c->object().activeInHierarchy()) return c;
+        return nullptr;
+    }
+
+    void drive() {
+        CarControl* c = car();
+        if (!c) {
+            say("the driving scene holds no car yet; no drive");
+            return;
+        }
+        platform::Object* brakeObject = m_rt.engine().scene()->find("brake");
+        platform::Button* brake = brakeObject ? brakeObject->getComponent<platform::Button>() : nullptr;
+        const int coinsBefore = PlayerPrefsManager::money;
+        platform::Vec3 last = c->transform().position();
+        double distance = 0.0;
+        float topSpeed = 0.0f;
+        auto track = [&] {
+            const platform::Vec3 p = c->transform().position();
+            distance += platform::distance(p, last);
+            last = p;
+            topSpeed = std::max(topSpeed, c->speed);
+        };
+        platform::Input& in = platform::input();
+        in.setOverride("Vertical", 1.0f);
+        seconds(4.0, track);
+        shot("drive");
+        for (int slide = 0; slide < 3 && !stopped(); ++slide) {
+            in.setOverride("Horizontal", slide % 2 == 0 ? 1.0f : -1.0f);
+            if (brake) m_rt.ui().queue([brake] { brake->press(); });
+            seconds(1.2, track);
+            if (brake) m_rt.ui().queue([brake] { brake->release(false); });
+            in.setOverride("Horizontal", 0.0f);
+            seconds(1.5, track);
+            if (slide == 0) shot("slide");
+        }
+        in.setOverride("Vertical", std::nullopt);
+        in.setOverride("Horizontal", std::nullopt);
+        seconds(1.0, track);
+        char line[160];
+        std::snprintf(line, sizeof line, "drove %.0f m, top speed %.0f km/h, slides earned %d coins", distance,
+                      static_cast<double>(topSpeed), PlayerPrefsManager::money - coinsBefore);
+        say(line);
+    }
+
+    platform::Runtime& m_rt;
+    std::string m_shotsDir;
+    bool m_realTime;
+    bool m_failed = false;
+};
+
+}  // namespace
+
+int runDemo(platform::Runtime& runtime, const std::string& shotsDir) {
+    std::error_code ec;
+    fs::create_directories(shotsDir, ec);
+    if (const std::string err = runtime.start(); !err.empty()) {
+        std::fprintf(stderr, "driftgarage: %s\n", err.c_str());
+        return 1;
+    }
+    return Demo(runtime, shotsDir, !runtime.options().headless).run();
+}
+
+}  // namespace game
