@@ -223,16 +223,6 @@ std::string checkExpect(const std::vector<std::string>& a) {
            "interactable, local-position, euler, log, file, ad-extra, ad-requests, banner)";
 }
 
-std::optional<Key> keyByName(const std::string& name) {
-    static const std::map<std::string, Key> keys = {
-        {"S", Key::S},       {"Space", Key::Space}, {"Left", Key::Left},     {"Right", Key::Right},
-        {"Up", Key::Up},     {"Down", Key::Down},   {"A", Key::A},           {"D", Key::D},
-        {"W", Key::W},       {"Escape", Key::Escape}, {"F12", Key::F12}};
-    auto it = keys.find(name);
-    if (it == keys.end()) return std::nullopt;
-    return it->second;
-}
-
 // ---- Running -------------------------------------------------------------------------------------------------
 
 /// A thing a TARGET names.
@@ -607,8 +597,8 @@ private:
     }
 
     void key(const std::string& name) {
-        const auto k = keyByName(name);
-        if (!k) fail("unknown key \"" + name + "\" (S, Space, Left, Right, Up, Down, A, D, W, Escape, F12)");
+        const auto k = keyFromName(name);
+        if (!k) fail("unknown key \"" + name + "\" (" + keyNames() + ")");
         inFrame([k]() { input().keyDown(*k); });
         input().keyUp(*k);
     }

@@ -62,6 +62,18 @@ void Input::reset() {
     m_held.clear();
 }
 
+std::optional<Key> keyFromName(std::string_view name) {
+    static const std::map<std::string, Key, std::less<>> keys = {
+        {"S", Key::S},     {"Space", Key::Space}, {"Left", Key::Left},     {"Right", Key::Right},
+        {"Up", Key::Up},   {"Down", Key::Down},   {"A", Key::A},           {"D", Key::D},
+        {"W", Key::W},     {"Escape", Key::Escape}, {"F12", Key::F12}};
+    auto it = keys.find(name);
+    if (it == keys.end()) return std::nullopt;
+    return it->second;
+}
+
+const char* keyNames() { return "S, Space, Left, Right, Up, Down, A, D, W, Escape, F12"; }
+
 Input& input() {
     static Input instance;
     return instance;

@@ -48,4 +48,9 @@ private:
 /// The input of the running game.
 Input& input();
 
+/// A key by its name as scenes and scripts write it ("S", "Space", "Left", ...); nullopt for an unknown name.
+std::optional<Key> keyFromName(std::string_view name);
+/// The names keyFromName knows, for messages.
+const char* keyNames();
+
 }  // namespace platform

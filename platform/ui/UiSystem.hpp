@@ -15,10 +15,15 @@ public:
     /// Runs `event` in the next input phase.
     void queue(std::function<void()> event) { m_queue.push_back(std::move(event)); }
     void input(Scene& scene) override;
-    void onSceneUnloading(Scene&) override { m_queue.clear(); }
+    void onSceneBuilt(Scene& scene) override;
+    void onSceneUnloading(Scene&) override {
+        m_queue.clear();
+        m_shortcuts.clear();
+    }
 
 private:
     std::vector<std::function<void()>> m_queue;
+    std::vector<class Button*> m_shortcuts;  ///< Buttons of the scene with a keyboard shortcut.
 };
 
 }  // namespace platform

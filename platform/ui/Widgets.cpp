@@ -1,6 +1,8 @@
 #include "platform/ui/Widgets.hpp"
 
 #include "platform/core/Behaviour.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/ui/Input.hpp"
 #include "platform/core/Object.hpp"
 
 namespace platform {
@@ -45,6 +47,14 @@ void Widget::screenRect(float& outX, float& outY, float& outW, float& outH) cons
 }
 
 bool Button::usable() const { return interactable && object().activeInHierarchy(); }
+
+void Button::onLoaded() {
+    if (!shortcut.empty() && !keyFromName(shortcut)) {
+        logLine("ui", object().path() + ": unknown shortcut key \"" + shortcut + "\" (" + keyNames() +
+                          "); the button has none");
+        shortcut.clear();
+    }
+}
 
 bool Button::press() {
     if (!usable()) return false;
@@ -129,6 +139,7 @@ void Label::describe(Describer<Label>& d) {
 void Button::describe(Describer<Button>& d) {
     describeWidget(d);
     d.field("text", &Button::text).field("fontSize", &Button::fontSize).field("interactable", &Button::interactable);
+    d.field("shortcut", &Button::shortcut);
     d.field("onClick", &Button::onClick).field("onPress", &Button::onPress).field("onRelease", &Button::onRelease);
 }
 

@@ -61,6 +61,7 @@ public:
     std::string text;
     int fontSize = 36;              ///< Reference px.
     bool interactable = true;       ///< A button that is not interactable is greyed and ignores the player.
+    std::string shortcut;           ///< A keyboard key that holds the button while it is down ("Space"); empty: none.
     std::vector<Binding> onClick;
     std::vector<Binding> onPress;
     std::vector<Binding> onRelease;
@@ -74,6 +75,7 @@ public:
     bool release(bool inside = true);
     bool usable() const;
 
+    void onLoaded() override;
     static void describe(Describer<Button>& d);
 };
 

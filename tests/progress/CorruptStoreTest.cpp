@@ -31,7 +31,10 @@ TEST_P(CorruptStoreAtStart, IsMovedAsideAndTheGarageOpensEmpty) {
     const fs::path db = fs::path(dir) / "progress.db";
     std::ofstream(db, std::ios::binary) << GetParam().bytes;
 
-    platform::Runtime rt({true, false, DG_SOURCE_ROOT, dir, 1, {"mainmenu", "modeselect", "roads"}});
+    platform::RuntimeOptions options;
+    options.rootDir = DG_SOURCE_ROOT;
+    options.dataDir = dir;
+    platform::Runtime rt(options);
     ASSERT_EQ(rt.start(), "");
     EXPECT_EQ(rt.engine().scene()->name(), "mainmenu");
     EXPECT_EQ(game::PlayerPrefsManager::money, 0);
