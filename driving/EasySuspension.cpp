@@ -61,7 +61,8 @@ void EasySuspension::onFrame() {
         wc->forceAppPointDistance = (rb->centerOfMass().y - p.y + wc->radius) - forceShift;
 
         const float target = wc->suspensionSpring.targetPosition;
-        if (target > 0.0f && setSuspensionDistance) wc->suspensionDistance = m * g / (k * target);
+        // A wheel that carries nothing (k = 0) keeps its travel rather than get 0/0.
+        if (target > 0.0f && setSuspensionDistance && k > 0.0f) wc->suspensionDistance = m * g / (k * target);
     }
 }
 

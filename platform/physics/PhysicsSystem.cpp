@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -140,24 +142,43 @@ private:
         Vec3 relVelFirst;    ///< Second's velocity relative to the first, m/s.
     };
     using PairKey = std::pair<Collider*, Collider*>;
-    struct PairHash {
-        std::size_t operator()(const PairKey& k) const {
-            return std::hash<const void*>()(k.first) * 31u ^ std::hash<const void*>()(k.second);
-        }
+    /// Touching pairs sorted by key (vectors reused from step to step: no allocation in a steady state).
+    using PairList = std::vector<std::pair<PairKey, PairState>>;
+    struct Event {
+        int first, second;  // scene order of the two colliders
+        bool begin;
+        PairKey key;
+        PairState state;
     };
+    static bool keyLess(const PairKey& a, const PairKey& b) {
+        const std::less<const void*> less;
+        return a.first != b.first ? less(a.first, b.first) : less(a.second, b.second);
+    }
+    static const PairState* findPair(const PairList& list, const PairKey& k) {
+        auto it = std::lower_bound(list.begin(), list.end(), k,
+                                   [](const auto& entry, const PairKey& key) { return keyLess(entry.first, key); });
+        return it != list.end() && it->first == k ? &it->second : nullptr;
+    }
 
     void clear();
     void rebuild();
+    /// A scene fault is reported once per world, not at every rebuild.
+    void logOnce(const std::string& line) {
+        if (m_logged.insert(line).second) logLine("physics", line);
+    }
     void addBody(RigidBody& rb);
     void addLone(Collider& c, bool trigger);
     std::unique_ptr<btCollisionShape> makeShape(Collider& c, const Vec3& scale, const Vec3& offset, Entry& e,
                                                 bool allowMesh);
-    bool needsRebuild() const;
+    /// Compares the watched poses with the last step's; collects the scenery to move. True if one was rescaled.
+    bool scanWatches();
+    bool needsRebuild();
     void syncFromObjects(float h);
+    void moveScenery(Entry& e);
     void applyForces();
     void readBack();
     void collectContacts();
-    void dispatchEvents(const std::unordered_map<PairKey, PairState, PairHash>& now);
+    void dispatchEvents();
     bool passes(const btCollisionObject* o, const CastFilter& f) const;
     RaycastHit toHit(const btCollisionObject* o, int childIndex, const btVector3& point, const btVector3& normal,
                      float distance) const;
@@ -168,9 +189,25 @@ private:
     btDbvtBroadphase m_broadphase;
     btSequentialImpulseConstraintSolver m_solver;
     btDiscreteDynamicsWorld m_world;
+    /// An object whose local pose places a static collider or trigger (the collider's object and its parents),
+    /// with the pose seen at the last step: scenery is only looked at again when one of these changed.
+    struct Watch {
+        const Object* object = nullptr;
+        Vec3 position, scale;
+        Quat rotation;
+        std::vector<Entry*> dependents;  ///< Entries placed by this object.
+    };
+
     std::vector<std::unique_ptr<Entry>> m_entries;
+    std::vector<Entry*> m_bodies;   ///< The Body entries of m_entries.
+    std::vector<Watch> m_watches;
+    std::vector<Entry*> m_moved;    ///< Scratch: scenery entries to move this step.
     std::unordered_map<const Collider*, int> m_order;  ///< Scene order of every collider in the world.
-    std::unordered_map<PairKey, PairState, PairHash> m_pairs;
+    PairList m_pairs;   ///< Touching at the end of the last step.
+    PairList m_now;     ///< Scratch: touching in this step.
+    std::vector<Event> m_events;
+    std::set<std::string> m_logged;
+    std::vector<btCollisionObject*> m_castCandidates;  ///< Scratch of shapeCast (kept to avoid allocations).
     bool m_dirty = false;
 };
 
@@ -180,6 +217,9 @@ void World::clear() {
         else m_world.removeCollisionObject(e->object.get());
     }
     m_entries.clear();
+    m_bodies.clear();
+    m_watches.clear();
+    m_moved.clear();
     m_order.clear();
 }
 
@@ -193,6 +233,8 @@ void World::rebuild() {
         for (const auto& c : o.components()) {
             if (auto* col = dynamic_cast<Collider*>(c.get())) m_order[col] = order++;
             if (auto* rb = dynamic_cast<RigidBody*>(c.get())) addBody(*rb);
+            if (auto* w = dynamic_cast<WheelCollider*>(c.get()); w && !w->attachedRigidbody())
+                logOnce("WheelCollider on " + o.path() + ": no RigidBody on its object or a parent; the wheel does nothing");
         }
     });
     m_scene.forEach([&](Object& o) {
@@ -203,6 +245,21 @@ void World::rebuild() {
                 else if (!col->attachedRigidbody()) addLone(*col, false);
             }
     });
+    std::unordered_map<const Object*, std::size_t> watchIndex;
+    for (auto& e : m_entries) {
+        if (e->kind == Entry::Kind::Body) {
+            m_bodies.push_back(e.get());
+            continue;
+        }
+        for (const Object* o = e->owner; o && o->parent(); o = o->parent()) {
+            auto [it, fresh] = watchIndex.try_emplace(o, m_watches.size());
+            if (fresh) {
+                const Transform& t = o->transform();
+                m_watches.push_back({o, t.localPosition, t.localScale, t.localRotation, {}});
+            }
+            m_watches[it->second].dependents.push_back(e.get());
+        }
+    }
     // Pairs whose colliders left the world end without an event.
     std::erase_if(m_pairs, [&](const auto& kv) {
         return !m_order.count(kv.first.first) || !m_order.count(kv.first.second);
@@ -213,8 +270,7 @@ std::unique_ptr<btCollisionShape> World::makeShape(Collider& c, const Vec3& s, c
                                                    bool allowMesh) {
     auto positive = [&](float v, const char* what) {
         if (v > 0.0f) return v;
-        logLine("physics", std::string(c.typeName()) + " on " + c.object().path() + ": " + what +
-                               " must be > 0; 0.01 is used");
+        logOnce(std::string(c.typeName()) + " on " + c.object().path() + ": " + what + " must be > 0; 0.01 is used");
         return 0.01f;
     };
     if (auto* b = dynamic_cast<BoxCollider*>(&c)) {
@@ -238,7 +294,7 @@ std::unique_ptr<btCollisionShape> World::makeShape(Collider& c, const Vec3& s, c
     }
     if (auto* m = dynamic_cast<MeshCollider*>(&c)) {
         if (m->vertices.empty()) {
-            logLine("physics", "MeshCollider on " + c.object().path() + ": no vertices; it is left out");
+            logOnce("MeshCollider on " + c.object().path() + ": no vertices; it is left out");
             return nullptr;
         }
         if (!m->convex && !m->triangles.empty() && allowMesh) {
@@ -259,7 +315,7 @@ std::unique_ptr<btCollisionShape> World::makeShape(Collider& c, const Vec3& s, c
             return shape;
         }
         if (!m->convex && !m->triangles.empty())
-            logLine("physics", "MeshCollider on " + c.object().path() +
+            logOnce("MeshCollider on " + c.object().path() +
                                    ": a triangle mesh cannot move with a rigid body or be a trigger; its convex hull is used");
         auto hull = std::make_unique<btConvexHullShape>();
         for (const Vec3& v : m->vertices) hull->addPoint(bt(platform::scale(v, s) - offset), false);
@@ -383,58 +439,86 @@ void World::addLone(Collider& c, bool trigger) {
     e->object = std::move(obj);
     if (trigger) m_world.addCollisionObject(raw, kGroupTrigger, kMaskTrigger);
     else m_world.addCollisionObject(raw, kGroupStatic, kMaskStatic);
+    // Not active: the world then leaves its bounds alone at every step; syncFromObjects updates them on a move.
+    raw->setActivationState(ISLAND_SLEEPING);
     m_world.updateSingleAabb(raw);
     m_entries.push_back(std::move(e));
 }
 
-bool World::needsRebuild() const {
+bool World::scanWatches() {
+    m_moved.clear();
+    bool rescaled = false;
+    for (Watch& w : m_watches) {
+        const Transform& t = w.object->transform();
+        const bool moved = t.localPosition != w.position || t.localRotation != w.rotation;
+        const bool scaled = t.localScale != w.scale;
+        if (!moved && !scaled) continue;
+        rescaled = rescaled || scaled;
+        w.position = t.localPosition;
+        w.rotation = t.localRotation;
+        w.scale = t.localScale;
+        for (Entry* e : w.dependents)
+            if (std::find(m_moved.begin(), m_moved.end(), e) == m_moved.end()) m_moved.push_back(e);
+    }
+    return rescaled;
+}
+
+bool World::needsRebuild() {
+    // Scenery: only what a watched pose change touched (a rescaled collider gets a new shape).
+    const bool rescaled = scanWatches();
     if (m_dirty) return true;
-    for (const auto& e : m_entries) {
-        if (e->kind == Entry::Kind::Body) {
-            const RigidBody& rb = *e->body;
-            if (rb.massRevision() != e->massRevision || rb.isKinematic != e->kinematic ||
-                rb.useGravity != e->useGravity || rb.drag != e->drag || rb.angularDrag != e->angularDrag)
-                return true;
-        }
-        if (e->kind != Entry::Kind::Body && lossyScale(*e->owner) != e->lastScale) return true;
+    for (Entry* e : m_moved)
+        if (rescaled && lossyScale(*e->owner) != e->lastScale) return true;
+    for (const Entry* e : m_bodies) {
+        const RigidBody& rb = *e->body;
+        if (rb.massRevision() != e->massRevision || rb.isKinematic != e->kinematic || rb.useGravity != e->useGravity ||
+            rb.drag != e->drag || rb.angularDrag != e->angularDrag)
+            return true;
     }
     return false;
 }
 
+void World::moveScenery(Entry& e) {
+    const Transform& t = e.owner->transform();
+    const Vec3 pos = t.position();
+    const Quat rot = t.rotation();
+    if (pos == e.lastPosition && rot == e.lastRotation) return;
+    const Collider& c = *e.colliders.front();
+    e.object->setWorldTransform(btTransform(bt(rot), bt(t.transformPoint(c.center))));
+    m_world.updateSingleAabb(e.object.get());
+    e.lastPosition = pos;
+    e.lastRotation = rot;
+}
+
 void World::syncFromObjects(float h) {
-    for (auto& e : m_entries) {
+    for (Entry* e : m_moved) moveScenery(*e);
+    for (Entry* e : m_bodies) {
         const Transform& t = e->owner->transform();
         const Vec3 pos = t.position();
         const Quat rot = t.rotation();
         const bool moved = pos != e->lastPosition || rot != e->lastRotation;
-        if (e->kind == Entry::Kind::Body) {
-            auto* body = btRigidBody::upcast(e->object.get());
-            RigidBody& rb = *e->body;
-            if (e->kinematic) {
-                // Kinematic bodies go where their objects are; their velocity is the motion of this step.
+        auto* body = btRigidBody::upcast(e->object.get());
+        RigidBody& rb = *e->body;
+        if (e->kinematic) {
+            // Kinematic bodies go where their objects are; their velocity is the motion of this step.
+            const btTransform target(bt(rot), bt(pos + rot * e->comInBody));
+            body->setInterpolationWorldTransform(body->getWorldTransform());
+            body->setWorldTransform(target);
+            const Vec3 v = (pos - e->lastPosition) / h;
+            rb.m_velocity = v;
+            body->setLinearVelocity(bt(v));
+        } else {
+            if (moved) {
                 const btTransform target(bt(rot), bt(pos + rot * e->comInBody));
-                body->setInterpolationWorldTransform(body->getWorldTransform());
                 body->setWorldTransform(target);
-                const Vec3 v = (pos - e->lastPosition) / h;
-                rb.m_velocity = v;
-                body->setLinearVelocity(bt(v));
-            } else {
-                if (moved) {
-                    const btTransform target(bt(rot), bt(pos + rot * e->comInBody));
-                    body->setWorldTransform(target);
-                    body->setInterpolationWorldTransform(target);
-                    m_world.updateSingleAabb(body);
-                }
-                if (rb.m_velocityDirty) {
-                    body->setLinearVelocity(bt(rb.m_velocity));
-                    body->setAngularVelocity(bt(rb.m_angularVelocity));
-                    rb.m_velocityDirty = false;
-                }
+                body->setInterpolationWorldTransform(target);
+                m_world.updateSingleAabb(body);
             }
-        } else if (moved) {
-            const Collider& c = *e->colliders.front();
-            e->object->setWorldTransform(btTransform(bt(rot), bt(t.transformPoint(c.center))));
-            m_world.updateSingleAabb(e->object.get());
+            if (rb.m_velocityDirty) {
+                body->setLinearVelocity(bt(rb.m_velocity));
+                body->setAngularVelocity(bt(rb.m_angularVelocity));
+                rb.m_velocityDirty = false;
+            }
         }
         e->lastPosition = pos;
         e->lastRotation = rot;
@@ -442,8 +526,7 @@ void World::syncFromObjects(float h) {
 }
 
 void World::applyForces() {
-    for (auto& e : m_entries) {
-        if (e->kind != Entry::Kind::Body) continue;
+    for (Entry* e : m_bodies) {
         RigidBody& rb = *e->body;
         auto* body = btRigidBody::upcast(e->object.get());
         if (!e->kinematic) {
@@ -460,8 +543,8 @@ void World::applyForces() {
 }
 
 void World::readBack() {
-    for (auto& e : m_entries) {
-        if (e->kind != Entry::Kind::Body || e->kinematic) continue;
+    for (Entry* e : m_bodies) {
+        if (e->kinematic) continue;
         auto* body = btRigidBody::upcast(e->object.get());
         RigidBody& rb = *e->body;
         const btTransform& tr = body->getWorldTransform();
@@ -480,9 +563,8 @@ void World::readBack() {
 void World::step(float h) {
     if (needsRebuild()) rebuild();
     syncFromObjects(h);
-    for (auto& e : m_entries)
-        if (e->kind == Entry::Kind::Body)
-            for (WheelCollider* w : e->wheels) w->simulate(*e->body, h);
+    for (Entry* e : m_bodies)
+        for (WheelCollider* w : e->wheels) w->simulate(*e->body, h);
     applyForces();
     m_world.stepSimulation(h, 0, h);
     readBack();
@@ -490,7 +572,8 @@ void World::step(float h) {
 }
 
 void World::collectContacts() {
-    std::unordered_map<PairKey, PairState, PairHash> now;
+    PairList& now = m_now;
+    now.clear();
     const int n = m_dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = m_dispatcher.getManifoldByIndexInternal(i);
@@ -506,9 +589,9 @@ void World::collectContacts() {
             const bool flipped = std::less<const void*>()(cb, ca);
             const PairKey key = flipped ? PairKey{cb, ca} : PairKey{ca, cb};
             const float dist = static_cast<float>(pt.getDistance());
-            const bool was = m_pairs.count(key) != 0;
+            const bool was = findPair(m_pairs, key) != nullptr;
             if (!(dist < 0.0f || (was && dist < kKeepTouchingDistance))) continue;
-            if (now.count(key)) continue;
+            if (std::any_of(now.begin(), now.end(), [&](const auto& kv) { return kv.first == key; })) continue;
             PairState s;
             s.trigger = ca->isTrigger || cb->isTrigger;
             const Vec3 pa = ours(pt.getPositionWorldOnA());
@@ -520,29 +603,26 @@ void World::collectContacts() {
             const Vec3 va = ea->preVelocityAt(s.point);
             const Vec3 vb = eb->preVelocityAt(s.point);
             s.relVelFirst = flipped ? va - vb : vb - va;
-            now.emplace(key, s);
+            now.emplace_back(key, s);
         }
     }
-    dispatchEvents(now);
+    std::sort(now.begin(), now.end(), [](const auto& a, const auto& b) { return keyLess(a.first, b.first); });
+    dispatchEvents();
 }
 
-void World::dispatchEvents(const std::unordered_map<PairKey, PairState, PairHash>& now) {
-    struct Event {
-        int first, second;  // scene order of the two colliders
-        bool begin;
-        PairKey key;
-        PairState state;
-    };
-    std::vector<Event> events;
+void World::dispatchEvents() {
+    const PairList& now = m_now;
+    std::vector<Event>& events = m_events;
+    events.clear();
     auto orderOf = [&](const Collider* c) {
         auto it = m_order.find(c);
         return it == m_order.end() ? std::numeric_limits<int>::max() : it->second;
     };
     for (const auto& [k, s] : now)
-        if (!m_pairs.count(k)) events.push_back({orderOf(k.first), orderOf(k.second), true, k, s});
+        if (!findPair(m_pairs, k)) events.push_back({orderOf(k.first), orderOf(k.second), true, k, s});
     for (const auto& [k, s] : m_pairs)
-        if (!now.count(k)) events.push_back({orderOf(k.first), orderOf(k.second), false, k, s});
-    m_pairs = now;
+        if (!findPair(now, k)) events.push_back({orderOf(k.first), orderOf(k.second), false, k, s});
+    m_pairs.swap(m_now);
     if (events.empty()) return;
     std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
         const int a0 = std::min(a.first, a.second), b0 = std::min(b.first, b.second);
@@ -635,42 +715,153 @@ std::optional<RaycastHit> World::rayCast(const Vec3& origin, const Vec3& dir, fl
                  static_cast<float>(cb.m_closestHitFraction) * maxDistance);
 }
 
+namespace {
+
+/// The point of a swept sphere or cylinder (centre c, axis a for the cylinder) farthest along v.
+btVector3 supportPoint(const CastShape& shape, const btVector3& c, const btVector3& axis, const btVector3& v) {
+    const btScalar r = std::max(shape.radius, 1e-3f);
+    if (shape.kind == CastShape::Kind::Sphere) return c + v.normalized() * r;
+    const btScalar along = v.dot(axis);
+    const btScalar halfWidth = std::max(shape.halfExtents.x, 1e-3f);
+    btVector3 p = c + axis * (along > 0 ? halfWidth : (along < 0 ? -halfWidth : btScalar(0)));
+    const btVector3 across = v - axis * along;
+    const btScalar len = across.length();
+    if (len > 1e-9) p += across * (r / len);
+    return p;
+}
+
+/// Result of the exact sweep against a box.
+enum class BoxSweep { Miss, Hit, Unsure };
+
+/// A sphere or cylinder swept from `from` along unit `d` over maxDistance against a box: a face plane that the
+/// shape reaches at travel t bounds the first contact from below (before t the whole shape is outside that
+/// plane), and when the touching point lies on the face itself, t is the first contact. Beyond maxDistance, or
+/// moving away from a plane that the shape is already outside of, there is no contact. Anything else (an edge or
+/// a corner first, a start inside the box) is Unsure and left to the general cast.
+BoxSweep sweepBox(const CastShape& shape, const btVector3& from, const btVector3& axis, const btVector3& d,
+                  btScalar maxDistance, const btBoxShape& box, const btTransform& boxPose, btScalar& t,
+                  btVector3& point, btVector3& normal) {
+    const btMatrix3x3& basis = boxPose.getBasis();
+    const btVector3 c = basis.transpose() * (from - boxPose.getOrigin());
+    const btVector3 a = basis.transpose() * axis;
+    const btVector3 dl = basis.transpose() * d;
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    for (int i = 0; i < 3; ++i)
+        for (int side = -1; side <= 1; side += 2) {
+            btVector3 n(0, 0, 0);
+            n[i] = side;
+            const btVector3 p = supportPoint(shape, c, a, -n);  // the shape's point nearest the face plane
+            const btScalar gap = n.dot(p) - half[i];           // > 0: the whole shape is outside the plane
+            const btScalar approach = -n.dot(dl);               // > 0: moving towards the plane
+            if (gap > 0 && approach <= 0) return BoxSweep::Miss;
+            if (gap < 0 || approach <= 0) continue;
+            const btScalar ti = gap / approach;
+            if (ti > maxDistance) return BoxSweep::Miss;
+            const btVector3 q = p + dl * ti;
+            const int j = (i + 1) % 3, k = (i + 2) % 3;
+            if (std::abs(q[j]) <= half[j] && std::abs(q[k]) <= half[k]) {
+                t = ti;
+                point = boxPose * q;
+                normal = basis * n;
+                return BoxSweep::Hit;
+            }
+        }
+    return BoxSweep::Unsure;
+}
+
+}  // namespace
+
 std::optional<RaycastHit> World::shapeCast(const CastShape& shape, const Vec3& origin, const Vec3& dir,
                                            float maxDistance, const CastFilter& f) {
     const Vec3 d = normalize(dir);
     if (length(d) == 0.0f || !(maxDistance > 0.0f)) return std::nullopt;
     struct Callback : btCollisionWorld::ClosestConvexResultCallback {
-        Callback(const btVector3& a, const btVector3& b, const World& w, const CastFilter& f)
-            : ClosestConvexResultCallback(a, b), world(w), filter(f) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return world.passes(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
-        }
+        Callback(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b) {}
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
         }
-        const World& world;
-        const CastFilter& filter;
         int child = -1;
     };
-    btSphereShape sphere(std::max(shape.radius, 1e-3f));
+    // The swept shape's bounds pick the candidates from the broadphase.
+    const btVector3 from = bt(origin), dirBt = bt(d), to = bt(origin + d * maxDistance);
+    const btVector3 axis = quatRotate(bt(shape.rotation), btVector3(1, 0, 0));
+    btVector3 reach;
+    const btScalar r = std::max(shape.radius, 1e-3f);
+    for (int i = 0; i < 3; ++i) {
+        if (shape.kind == CastShape::Kind::Cylinder)
+            reach[i] = std::max(shape.halfExtents.x, 1e-3f) * std::abs(axis[i]) +
+                       r * std::sqrt(std::max(btScalar(0), 1 - axis[i] * axis[i]));
+        else if (shape.kind == CastShape::Kind::Sphere)
+            reach[i] = r;
+        else
+            reach[i] = btVector3(std::max(shape.halfExtents.x, 1e-3f), std::max(shape.halfExtents.y, 1e-3f),
+                                 std::max(shape.halfExtents.z, 1e-3f))
+                           .length();
+    }
+    reach += btVector3(0.01, 0.01, 0.01);
+    struct Gather : btBroadphaseAabbCallback {
+        explicit Gather(std::vector<btCollisionObject*>& o) : out(o) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            out.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+        std::vector<btCollisionObject*>& out;
+    };
+    m_castCandidates.clear();
+    Gather gather(m_castCandidates);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    m_broadphase.aabbTest(lo - reach, hi + reach, gather);
+
+    btSphereShape sphere(r);
     btBoxShape box(btVector3(std::max(shape.halfExtents.x, 1e-3f), std::max(shape.halfExtents.y, 1e-3f),
                              std::max(shape.halfExtents.z, 1e-3f)));
-    btCylinderShapeX cylinder(btVector3(std::max(shape.halfExtents.x, 1e-3f), std::max(shape.radius, 1e-3f),
-                                        std::max(shape.radius, 1e-3f)));
+    btCylinderShapeX cylinder(btVector3(std::max(shape.halfExtents.x, 1e-3f), r, r));
     cylinder.setMargin(std::min(0.01f, shape.radius * 0.5f));
     const btConvexShape* convex = &sphere;
     if (shape.kind == CastShape::Kind::Box) convex = &box;
     if (shape.kind == CastShape::Kind::Cylinder) convex = &cylinder;
-    const btTransform from(bt(shape.rotation), bt(origin));
-    const btTransform to(bt(shape.rotation), bt(origin + d * maxDistance));
-    Callback cb(from.getOrigin(), to.getOrigin(), *this, f);
-    m_world.convexSweepTest(convex, from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    btVector3 normal = cb.m_hitNormalWorld;
-    if (normal.dot(bt(d)) > 0) normal = -normal;  // facing the caster
-    return toHit(cb.m_hitCollisionObject, cb.child, cb.m_hitPointWorld, normal,
-                 static_cast<float>(cb.m_closestHitFraction) * maxDistance);
+    const btTransform fromPose(bt(shape.rotation), from);
+    const btTransform toPose(bt(shape.rotation), to);
+    Callback cb(from, to);
+
+    // Exact hits on boxes of the scenery; the rest through the library's cast.
+    btScalar best = std::numeric_limits<btScalar>::max();
+    const btCollisionObject* bestObject = nullptr;
+    btVector3 bestPoint, bestNormal;
+    for (btCollisionObject* o : m_castCandidates) {
+        if (!passes(o, f)) continue;
+        const auto* e = static_cast<const Entry*>(o->getUserPointer());
+        const btCollisionShape* cs = o->getCollisionShape();
+        if (shape.kind != CastShape::Kind::Box && e->kind != Entry::Kind::Body &&
+            cs->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            btScalar t = 0;
+            btVector3 p, n;
+            const BoxSweep res = sweepBox(shape, from, axis, dirBt, maxDistance, *static_cast<const btBoxShape*>(cs),
+                                          o->getWorldTransform(), t, p, n);
+            if (res == BoxSweep::Miss) continue;
+            if (res == BoxSweep::Hit) {
+                if (t < best) {
+                    best = t;
+                    bestObject = o;
+                    bestPoint = p;
+                    bestNormal = n;
+                }
+                continue;
+            }
+        }
+        btCollisionWorld::objectQuerySingle(convex, fromPose, toPose, o, cs, o->getWorldTransform(), cb, 0);
+    }
+    if (cb.hasHit() && cb.m_closestHitFraction * maxDistance < best) {
+        btVector3 normal = cb.m_hitNormalWorld;
+        if (normal.dot(dirBt) > 0) normal = -normal;  // facing the caster
+        return toHit(cb.m_hitCollisionObject, cb.child, cb.m_hitPointWorld, normal,
+                     static_cast<float>(cb.m_closestHitFraction) * maxDistance);
+    }
+    if (!bestObject) return std::nullopt;
+    return toHit(bestObject, -1, bestPoint, bestNormal, static_cast<float>(best));
 }
 
 void structureChanged(const Scene& scene) {

@@ -28,18 +28,34 @@ constexpr int kSpinSubsteps = 4;
 
 float sgn(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
-/// The mass that an impulse along `dir` at `applied` meets at `sensed` (both world points of the body), kg:
-/// 1 / (1/M + (r_s × d) · I⁻¹ · (r_a × d)). Turning makes it smaller than the mass itself.
-float effectiveMass(const RigidBody& body, const Vec3& sensed, const Vec3& applied, const Vec3& dir) {
-    const Vec3 com = body.worldCenterOfMass();
-    const Quat rot = body.transform().rotation();
-    const Vec3 inertia = body.inertiaTensor();
-    const Vec3 rs = rot.inverse() * cross(sensed - com, dir);
-    const Vec3 ra = rot.inverse() * cross(applied - com, dir);
-    const float turn = rs.x * ra.x / inertia.x + rs.y * ra.y / inertia.y + rs.z * ra.z / inertia.z;
-    const float inv = 1.0f / std::max(body.mass, 1e-4f) + std::max(0.0f, turn);
-    return 1.0f / inv;
-}
+/// The body's state as one step of its wheels reads it (taken once per wheel: the world transforms walk the
+/// parents).
+struct BodyFrame {
+    Vec3 com;          ///< World centre of mass, m.
+    Quat inverseRot;   ///< World to body axes.
+    Vec3 inertia;      ///< Diagonal, body axes, kg·m².
+    Vec3 velocity;     ///< m/s.
+    Vec3 angular;      ///< rad/s.
+    float mass = 0.0f;
+
+    explicit BodyFrame(const RigidBody& b)
+        : com(b.worldCenterOfMass()),
+          inverseRot(b.transform().rotation().inverse()),
+          inertia(b.inertiaTensor()),
+          velocity(b.velocity()),
+          angular(b.angularVelocity()),
+          mass(b.mass) {}
+    Vec3 pointVelocity(const Vec3& p) const { return velocity + cross(angular, p - com); }
+    /// The mass that an impulse along `dir` at `applied` meets at `sensed` (both world points), kg:
+    /// 1 / (1/M + (r_s × d) · I⁻¹ · (r_a × d)). Turning makes it smaller than the mass itself.
+    float effectiveMass(const Vec3& sensed, const Vec3& applied, const Vec3& dir) const {
+        const Vec3 rs = inverseRot * cross(sensed - com, dir);
+        const Vec3 ra = inverseRot * cross(applied - com, dir);
+        const float turn = rs.x * ra.x / inertia.x + rs.y * ra.y / inertia.y + rs.z * ra.z / inertia.z;
+        const float inv = 1.0f / std::max(mass, 1e-4f) + std::max(0.0f, turn);
+        return 1.0f / inv;
+    }
+};
 
 /// d(curve)/d|slip| without stiffness, per unit slip.
 float curveSlope(const WheelFrictionCurve& c, float s) {
@@ -205,9 +221,10 @@ void WheelCollider::simulate(RigidBody& body, float h) {
     const Transform& t = transform();
     const float r = std::max(radius, 1e-3f);
     const float D = std::max(0.0f, suspensionDistance);
-    const Vec3 up = t.up();
+    const Quat rotation = t.rotation();
+    const Vec3 up = rotation * Vec3::up();
     const Vec3 mount = t.transformPoint(center);
-    const Quat steered = Quat::angleAxis(steerAngle, up) * t.rotation();
+    const Quat steered = Quat::angleAxis(steerAngle, up) * rotation;
     const Vec3 steeredForward = steered * Vec3::forward();
     const Vec3 g = physics::gravity();
     const float gAbs = length(g);
@@ -220,6 +237,7 @@ void WheelCollider::simulate(RigidBody& body, float h) {
     filter.ignoreBody = &body;
     const auto hit = physics::shapeCast(scene(), physics::CastShape::cylinder(r, std::max(width, 0.02f) * 0.5f, steered),
                                         mount + up * lift, -up, D + lift, filter);
+    const BodyFrame frame(body);
     const float prevCompression = m_compression;
     const bool wasGrounded = m_grounded;
     if (!hit) {
@@ -248,7 +266,7 @@ void WheelCollider::simulate(RigidBody& body, float h) {
         xDot = (x - prevCompression) / h;
     } else {
         // Landing: the mount's approach speed, not a jump from full extension in one step.
-        xDot = -dot(body.pointVelocity(mount) - groundVelocity, up);
+        xDot = -dot(frame.pointVelocity(mount) - groundVelocity, up);
     }
     const float target = clamp01(suspensionSpring.targetPosition) * D;
     const float fz = std::max(0.0f, ms * gAbs + suspensionSpring.spring * (x - target) + suspensionSpring.damper * xDot);
@@ -263,7 +281,7 @@ void WheelCollider::simulate(RigidBody& body, float h) {
     const Vec3 contact = mount - up * (D - x) - n * r;
     const float base = (1.0f - clamp01(suspensionSpring.targetPosition)) * D + r;  // mount to the base at rest
     const Vec3 at = mount - up * base + up * effectiveForceAppPointDistance();
-    const Vec3 vc = body.pointVelocity(contact) - groundVelocity;
+    const Vec3 vc = frame.pointVelocity(contact) - groundVelocity;
     const float vx = dot(vc, f);
     const float vy = dot(vc, s);
     const float den = std::max(std::abs(vx), kMinSlipSpeed);
@@ -313,8 +331,8 @@ void WheelCollider::simulate(RigidBody& body, float h) {
     const bool slow = planarSpeed < kStickSpeed;
     // This wheel's share of the body as the tyre feels it through the contact.
     const float share = body.mass > 0.0f ? ms / body.mass : 0.0f;
-    const float massY = effectiveMass(body, contact, at, s) * share;
-    const float massX = effectiveMass(body, contact, at, f) * share;
+    const float massY = frame.effectiveMass(contact, at, s) * share;
+    const float massX = frame.effectiveMass(contact, at, f) * share;
     const float holdY = -(massY * vy / h + ms * dot(g, s) + fz * dot(up, s));
     const float capY = massY * std::abs(vy) / h;
     if (slow && std::abs(holdY) <= sidePeak * fz) {
@@ -336,7 +354,8 @@ void WheelCollider::simulate(RigidBody& body, float h) {
 
     // 7. Apply at the force application point; the ground takes the reaction.
     const Vec3 force = up * fz + f * fx + s * fy;
-    body.addForceAtPosition(force, at);
+    body.addForce(force);
+    body.addTorque(cross(at - frame.com, force));
     if (hit->body && !hit->body->isKinematic) hit->body->addForceAtPosition(-force, contact);
 
     m_hit.point = contact;

@@ -4,6 +4,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/RigidBody.hpp"
+#include "platform/physics/WheelCollider.hpp"
 #include "tests/physics/PhysicsTestSupport.hpp"
 
 using namespace platform;
@@ -146,6 +147,90 @@ TEST_F(PhysicsTest, CastsFindTheNearestColliderAndHonourTheFilter) {
                                   {0, -1, 0}, 50.0f);
     ASSERT_TRUE(box);
     EXPECT_NEAR(box->distance, 4.75f, 0.02f);
+}
+
+// Wheels sweep cylinders: on a face the first contact is exact; near an edge the edge is met first.
+TEST_F(PhysicsTest, CylinderAndSphereSweepsMeetTiltedFacesAndEdges) {
+    load("casts");
+    steps(1);
+    const float a = 20.0f * kDegToRad;
+    const Vec3 n{-std::sin(a), std::cos(a), 0};  // the tilted box's top face; its plane is n·(p − centre) = 0.5
+    const Vec3 centre{30, 0, 0};
+    const auto wheel = physics::CastShape::cylinder(0.3f, 0.1f, Quat{});  // axle along x
+    auto cast = [&](const physics::CastShape& s, float x) {
+        return physics::shapeCast(scene(), s, centre + Vec3{x, 5, 0}, {0, -1, 0}, 10.0f);
+    };
+    // Over the face: the cylinder's lowest point towards the face (rim at +x, 0.3 below the axle) lands on it.
+    for (float x : {-1.0f, 0.0f, 1.5f}) {
+        auto hit = cast(wheel, x);
+        ASSERT_TRUE(hit) << x;
+        const Vec3 low = Vec3{x + 0.1f, 5.0f - 0.3f, 0};
+        EXPECT_NEAR(hit->distance, (dot(n, low) - 0.5f) / std::cos(a), 1e-3f) << x;
+        EXPECT_NEAR(dot(hit->normal, n), 1.0f, 1e-4f) << x;
+        EXPECT_EQ(hit->collider->object().name(), "Tilted");
+    }
+    auto ball = cast(physics::CastShape::sphere(0.4f), 0.0f);
+    ASSERT_TRUE(ball);
+    EXPECT_NEAR(ball->distance, 5.0f - (0.5f + 0.4f) / std::cos(a), 1e-3f);
+    // Across the high edge: the flat underside rests on the edge (the library rounds it by a few millimetres).
+    const float edgeX = 2 * std::cos(a) - 0.5f * std::sin(a), edgeY = 2 * std::sin(a) + 0.5f * std::cos(a);
+    auto edge = cast(wheel, edgeX + 0.04f);
+    ASSERT_TRUE(edge);
+    EXPECT_NEAR(edge->distance, 4.7f - edgeY, 0.015f);
+    EXPECT_FALSE(cast(wheel, edgeX + 0.5f));  // clear of the box: nothing below
+    // Too short a sweep misses; an upward one too.
+    EXPECT_FALSE(physics::shapeCast(scene(), wheel, centre + Vec3{0, 5, 0}, {0, -1, 0}, 3.0f));
+    EXPECT_FALSE(physics::shapeCast(scene(), wheel, centre + Vec3{0, 5, 0}, {0, 1, 0}, 10.0f));
+}
+
+TEST_F(PhysicsTest, SceneryFollowsItsObjectAndItsParentsWhenCodeMovesOrScalesThem) {
+    load("casts");
+    steps(1);
+    auto down = [&](const Vec3& from) {
+        auto hit = physics::raycast(scene(), from, {0, -1, 0}, 50.0f);
+        return hit ? hit->distance : -1.0f;
+    };
+    EXPECT_NEAR(down({0, 10, 5}), 10.0f, 1e-3f);
+    EXPECT_NEAR(down({-30, 10, 0}), 8.9f, 1e-3f);
+    obj("/Ground").transform().setPosition({0, 0.5f, 0});
+    obj("/Rig").transform().setPosition({-30, 2, 0});
+    steps(1);
+    EXPECT_NEAR(down({0, 10, 5}), 9.0f, 1e-3f);
+    EXPECT_NEAR(down({-30, 10, 0}), 6.9f, 1e-3f);
+    // Scaled ×2 along the rig's y and turned 90° about z: the plank (now 2 × 0.4 × 2) stands on its edge,
+    // its centre 2 m to the rig's left, its top at y = 3.
+    obj("/Rig").transform().localScale = {1, 2, 1};
+    obj("/Rig").transform().setEulerAngles({0, 0, 90});
+    steps(1);
+    EXPECT_NEAR(down({-32, 10, 0}), 7.0f, 1e-3f);
+    EXPECT_LT(down({-31.5f, 10, 0}), 0.0f);  // beside it: nothing
+}
+
+// A wheel without a body, meshes without vertices and a flat box: one log line each, however often the world
+// is rebuilt, and the rest of the scene simulates.
+TEST_F(PhysicsTest, SceneFaultsAreLoggedOnceAndLeftOut) {
+    platform::log().clear();
+    load("faults");
+    seconds(1.0f);
+    obj("/Flat").setActive(false);  // each change rebuilds the world
+    steps(1);
+    obj("/Flat").setActive(true);
+    seconds(1.0f);
+    auto count = [](const std::string& part) {
+        int n = 0;
+        for (const auto& line : platform::log().lines())
+            if (line.category == "physics" && line.text.find(part) != std::string::npos) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("WheelCollider on /LoneWheel: no RigidBody"), 1);
+    EXPECT_EQ(count("MeshCollider on /EmptyMesh: no vertices"), 1);
+    EXPECT_EQ(count("MeshCollider on /Crate: no vertices"), 1);
+    EXPECT_EQ(count("BoxCollider on /Flat: size must be > 0"), 1);
+    auto& wheel = get<WheelCollider>("/LoneWheel");
+    EXPECT_FALSE(wheel.isGrounded());
+    EXPECT_EQ(wheel.sprungMass(), 0.0f);
+    // The crate's unit box rests on the ground.
+    EXPECT_NEAR(obj("/Crate").transform().position().y, 0.5f, 0.02f);
 }
 
 TEST_F(PhysicsTest, MassPropertiesFollowTheCollidersAndTheSetCentre) {
