@@ -100,12 +100,13 @@ void frame(benchmark::State& state) {
     }
     Image px;
     w.engine->runFrame(1.0f / 60.0f);  // first frame uploads meshes and textures
-    double submit = 0, gui = 0, gather = 0;
+    double submit = 0, submitCpu = 0, gui = 0, gather = 0;
     long calls = 0, tris = 0, n = 0;
     for (auto _ : state) {
         w.engine->runFrame(1.0f / 60.0f);
         w.window->readFrame(px);  // waits for the GPU: the iteration is the whole frame
         submit += w.window->stats().submitMs;
+        submitCpu += w.window->stats().submitThreadCpuMs;
         gather += w.window->stats().gatherMs;
         gui += w.window->stats().guiMs;
         calls += w.window->stats().drawCalls;
@@ -113,6 +114,7 @@ void frame(benchmark::State& state) {
         ++n;
     }
     state.counters["submit_ms"] = submit / static_cast<double>(n);
+    state.counters["submit_cpu_ms"] = submitCpu / static_cast<double>(n);
     state.counters["gather_ms"] = gather / static_cast<double>(n);
     state.counters["gui_ms"] = gui / static_cast<double>(n);
     state.counters["draw_calls"] = static_cast<double>(calls) / static_cast<double>(n);

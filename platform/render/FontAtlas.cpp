@@ -15,8 +15,10 @@ namespace {
 
 constexpr float kBakePx = 48.0f;  ///< Pixel height the glyphs are rasterised at; 3D texts scale from it.
 
-/// Code point ranges of the game's languages: Latin-1, Latin Extended A/B, IPA (ə), Cyrillic, punctuation.
-constexpr char32_t kRanges[][2] = {{0x20, 0x7E}, {0xA0, 0x24F}, {0x250, 0x2AF}, {0x400, 0x52F}, {0x2010, 0x205E}};
+/// Code point ranges of the game's languages: Latin-1, Latin Extended A/B, IPA (ə), Cyrillic, punctuation;
+/// and the arrows (← → ↑ ↓) that signs use.
+constexpr char32_t kRanges[][2] = {{0x20, 0x7E}, {0xA0, 0x24F}, {0x250, 0x2AF}, {0x400, 0x52F}, {0x2010, 0x205E},
+                                   {0x2190, 0x21FF}};
 
 bool readFile(const std::string& path, std::vector<unsigned char>& out) {
     std::FILE* f = std::fopen(path.c_str(), "rb");

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
@@ -36,35 +37,33 @@ const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iM0;
-layout(location = 4) in vec4 iM1;
-layout(location = 5) in vec4 iM2;
-layout(location = 6) in vec4 iM3;
-layout(location = 7) in vec3 iN0;
-layout(location = 8) in vec3 iN1;
-layout(location = 9) in vec3 iN2;
+layout(location = 3) in vec4 iR0;  // rows of the affine model matrix
+layout(location = 4) in vec4 iR1;
+layout(location = 5) in vec4 iR2;
 uniform mat4 uViewProj;
-uniform mat4 uShadowVP;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vShadow;
+// World position with u, normal with v: two varyings instead of three keep the per-triangle setup small.
+out vec4 vWorldU;
+out vec4 vNormalV;
 void main() {
-    vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(iN0, iN1, iN2) * aNormal;
-    vUv = aUv;
-    vShadow = uShadowVP * w;
-    gl_Position = uViewProj * w;
+    vec4 p = vec4(aPos, 1.0);
+    vec3 w = vec3(dot(iR0, p), dot(iR1, p), dot(iR2, p));
+    // The normal matrix is the inverse transpose of the 3x3 part [a b c]: its columns are b×c, c×a, a×b over
+    // the determinant; only the determinant's sign matters (mirrored objects), the length is normalised later.
+    vec3 a = vec3(iR0.x, iR1.x, iR2.x), b = vec3(iR0.y, iR1.y, iR2.y), c = vec3(iR0.z, iR1.z, iR2.z);
+    vec3 bc = cross(b, c);
+    vec3 n = mat3(bc, cross(c, a), cross(a, b)) * aNormal;
+    if (dot(a, bc) < 0.0) n = -n;
+    vWorldU = vec4(w, aUv.x);
+    vNormalV = vec4(n, aUv.y);
+    gl_Position = uViewProj * vec4(w, 1.0);
 }
 )";
 
 const char* kMeshFs = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vShadow;
+in vec4 vWorldU;
+in vec4 vNormalV;
 out vec4 fragColor;
+uniform mat4 uShadowVP;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSmoothness;
@@ -85,9 +84,10 @@ uniform float uShadowTexel;  // one texel of the map, in map coordinates
 uniform float uShadowBias;   // one texel's width in the world, in depth units
 uniform int uSpecular;
 
-float sunShadow(float ndl) {
+float sunShadow(vec3 world, float ndl) {
     if (uShadowTaps == 0) return 1.0;
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    // The sun's view is orthographic: no division by w.
+    vec3 p = (uShadowVP * vec4(world, 1.0)).xyz * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     p.z -= uShadowBias * (0.5 + 1.5 * (1.0 - ndl));
     if (uShadowTaps == 1) return texture(uShadowMap, p);
@@ -98,17 +98,19 @@ float sunShadow(float ndl) {
 }
 
 void main() {
+    vec3 vWorld = vWorldU.xyz;
+    vec2 vUv = vec2(vWorldU.w, vNormalV.w);
     vec4 base = uColor;
     if (uHasTexture == 1) base *= texture(uTexture, vUv);
     vec3 col;
     if (uUnlit == 1) {
         col = base.rgb + uEmission;
     } else {
-        vec3 n = normalize(vNormal);
+        vec3 n = normalize(vNormalV.xyz);
         if (!gl_FrontFacing) n = -n;
         vec3 v = normalize(uCamPos - vWorld);
         float ndl = max(dot(n, uToSun), 0.0);
-        float sh = ndl > 0.0 ? sunShadow(ndl) : 1.0;
+        float sh = ndl > 0.0 ? sunShadow(vWorld, ndl) : 1.0;
         vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
         vec3 diffuse = base.rgb * (1.0 - uMetallic * 0.85);
         col = diffuse * (amb + uSunColor * ndl * sh);
@@ -133,12 +135,14 @@ void main() {
 
 const char* kShadowVs = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 3) in vec4 iM0;
-layout(location = 4) in vec4 iM1;
-layout(location = 5) in vec4 iM2;
-layout(location = 6) in vec4 iM3;
+layout(location = 3) in vec4 iR0;
+layout(location = 4) in vec4 iR1;
+layout(location = 5) in vec4 iR2;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    gl_Position = uViewProj * vec4(dot(iR0, p), dot(iR1, p), dot(iR2, p), 1.0);
+}
 )";
 
 const char* kShadowFs = R"(
@@ -264,10 +268,9 @@ glm::mat4 toGlm(const Mat4& m) {
 glm::vec3 toGlm(const Vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
-/// Per-instance data: the model matrix and the normal matrix (inverse transpose of its 3×3 part).
+/// Per-instance data: the rows of the affine model matrix (the shader derives the normal matrix from it).
 struct Instance {
-    float model[16];
-    float normal[9];
+    float rows[12];
 };
 constexpr GLsizei kInstanceStride = sizeof(Instance);
 
@@ -441,7 +444,7 @@ struct GlRenderer::Impl {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
                      m.indices.data(), GL_STATIC_DRAW);
-        for (GLuint a = 3; a <= 9; ++a) {
+        for (GLuint a = 3; a <= 5; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -587,12 +590,9 @@ struct GlRenderer::Impl {
     void bindInstances(std::size_t first) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const std::size_t base = first * sizeof(Instance);
-        for (GLuint c = 0; c < 4; ++c)
+        for (GLuint c = 0; c < 3; ++c)
             glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                                   reinterpret_cast<void*>(base + c * 16));
-        for (GLuint c = 0; c < 3; ++c)
-            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
-                                  reinterpret_cast<void*>(base + 64 + c * 12));
     }
 
     Target* targetFor(RenderTexture* rt) {
@@ -701,14 +701,26 @@ void GlRenderer::beginFrame(int width, int height) {
     d.sceneOpen = true;
 }
 
+namespace {
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+}  // namespace
+
 void GlRenderer::drawCameras(Scene& scene) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = threadCpuMs();
     std::vector<Camera*> cams;
     for (Camera* c : scene.componentsOfType<Camera>())
         if (c->enabled && c->object().activeInHierarchy()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (Camera* c : cams) m_impl->drawCamera(scene, *c);
     m_impl->stats.submitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    m_impl->stats.submitThreadCpuMs += threadCpuMs() - cpu0;
 }
 
 void GlRenderer::drawCamera(Scene& scene, Camera& camera) {
@@ -765,6 +777,21 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
     items.clear();
     std::vector<Instance> casters;
     std::vector<GpuMesh*> casterMeshes;
+    // Level of detail of round meshes: the coarsest whose polygon strays at most half a pixel (of the screen,
+    // or of the shadow map) from the true circle. A polygon of n sides on a circle of r px strays
+    // r (1 − cos(π / n)) px, so n ≥ π / acos(1 − 0.5 / r).
+    const float pixelsPerMetreAt1m =
+        static_cast<float>(vh) / (2.0f * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f));
+    const float shadowPixelsPerMetre =
+        static_cast<float>(settings.qualityLevel >= 2 ? 2048 : 1024) / (2.0f * std::max(shadowRange, 0.01f));
+    auto pickLod = [this](Mesh& mesh, int levels, float radiusPx) {
+        int level = levels - 1;
+        if (radiusPx > 0.5f) {
+            const float need = 3.14159265f / std::acos(1.0f - 0.5f / radiusPx);
+            while (level > 0 && static_cast<float>(mesh.lod(level)->roundSegments) < need) --level;
+        }
+        return gpuMesh(mesh.lod(level));
+    };
     for (Renderer* r : renderers) {
         if (!r->enabled || !r->object().activeInHierarchy()) continue;
         Mesh* mesh = r->object().getComponent<Mesh>();
@@ -782,18 +809,26 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
         const bool visible = frustum.sphere(centre, radius);
         const bool casts = taps > 0 && r->castShadows && glm::distance(centre, shadowCentre) < shadowRange + radius;
         if (!visible && !casts) continue;
+        GpuMesh* shown = g;
+        GpuMesh* caster = g;
+        if (const int levels = mesh->lodCount(); levels > 1) {
+            const float roundR = data->roundRadius * maxScale;
+            const float dist = std::max(glm::distance(centre, camPos) - radius, nearClip);
+            if (visible) shown = pickLod(*mesh, levels, roundR * pixelsPerMetreAt1m / dist);
+            if (casts) caster = pickLod(*mesh, levels, roundR * shadowPixelsPerMetre);
+            if (!shown || !caster) continue;
+        }
         Instance inst;
-        std::memcpy(inst.model, glm::value_ptr(model), sizeof inst.model);
-        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
-        std::memcpy(inst.normal, glm::value_ptr(nm), sizeof inst.normal);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col) inst.rows[row * 4 + col] = model[col][row];
         const Material* mat = r->shownMaterial();
         if (casts && !(mat && mat->unlit)) {
             casters.push_back(inst);
-            casterMeshes.push_back(g);
+            casterMeshes.push_back(caster);
         }
         if (visible) {
             const bool transparent = mat && mat->color.a < 0.999f;
-            items.push_back(Item{mat, g, transparent, data->doubleSided, glm::dot(centre - camPos, camFwd), inst});
+            items.push_back(Item{mat, shown, transparent, data->doubleSided, glm::dot(centre - camPos, camFwd), inst});
         }
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {

@@ -334,6 +334,8 @@ std::shared_ptr<const MeshData> buildMesh(const Mesh& p, std::string& error) {
         ok = positive(p.radius, "radius") && positive(p.height, "height");
         if (ok) {
             buildCylinder(b, p.radius, p.height, segs);
+            m->roundSegments = segs;
+            m->roundRadius = p.radius;
             orient(*m, p.axis == MeshAxis::Default ? MeshAxis::Y : p.axis);
         }
         break;
@@ -345,6 +347,8 @@ std::shared_ptr<const MeshData> buildMesh(const Mesh& p, std::string& error) {
         }
         if (ok) {
             buildRim(b, p.radius, p.innerRadius, p.height, segs, std::clamp(p.spokes, 0, 32));
+            m->roundSegments = segs;
+            m->roundRadius = p.radius;
             orient(*m, p.axis == MeshAxis::Default ? MeshAxis::X : p.axis);
         }
         break;
@@ -373,22 +377,53 @@ const std::shared_ptr<const MeshData>& Mesh::data() {
     return m_data;
 }
 
-void Mesh::rebuild() {
-    // Identical parameters share one set of triangles (and so one GPU buffer and one instanced draw).
+namespace {
+
+/// Identical parameters share one set of triangles (and so one GPU buffer and one instanced draw).
+std::shared_ptr<const MeshData> sharedMesh(const Mesh& params, std::string& error) {
     static std::map<std::string, std::weak_ptr<const MeshData>> cache;
-    const std::string key = keyOf(*this);
+    const std::string key = keyOf(params);
     if (auto it = cache.find(key); it != cache.end())
-        if (auto shared = it->second.lock()) {
-            m_data = std::move(shared);
-            return;
-        }
-    std::string error;
-    m_data = buildMesh(*this, error);
-    if (!error.empty()) {
-        logLine("render", "mesh on " + object().path() + ": " + error + "; it draws nothing");
-    }
+        if (auto shared = it->second.lock()) return shared;
+    std::shared_ptr<const MeshData> data = buildMesh(params, error);
     if (cache.size() > 4096) std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
-    cache[key] = m_data;
+    cache[key] = data;
+    return data;
+}
+
+}  // namespace
+
+void Mesh::rebuild() {
+    std::string error;
+    m_data = sharedMesh(*this, error);
+    if (!error.empty()) logLine("render", "mesh on " + object().path() + ": " + error + "; it draws nothing");
+    for (auto& l : m_lods) l.reset();
+    int segs = m_data->roundSegments;
+    for (auto& l : m_lods) {
+        const int coarser = std::max(kMinLodSegments, segs / 2);
+        if (!segs || coarser >= segs) break;
+        Mesh variant;
+        variant.shape = shape, variant.size = size, variant.radius = radius, variant.innerRadius = innerRadius;
+        variant.height = height, variant.segments = coarser, variant.spokes = spokes, variant.axis = axis;
+        variant.uvScale = uvScale, variant.doubleSided = doubleSided;
+        std::string ignored;  // the same fields as level 0, which built without error
+        l = sharedMesh(variant, ignored);
+        segs = coarser;
+    }
+}
+
+const std::shared_ptr<const MeshData>& Mesh::lod(int level) {
+    if (!m_data) rebuild();
+    for (int i = std::min(level, kMaxLods - 1); i > 0; --i)
+        if (m_lods[i - 1]) return m_lods[i - 1];
+    return m_data;
+}
+
+int Mesh::lodCount() {
+    if (!m_data) rebuild();
+    int n = 1;
+    while (n < kMaxLods && m_lods[n - 1]) ++n;
+    return n;
 }
 
 }  // namespace platform

@@ -35,6 +35,8 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
     Vec3 boundsMin, boundsMax;     ///< Axis-aligned box of the positions, m.
     bool doubleSided = false;
+    int roundSegments = 0;         ///< Cylinder and rim: sides around the axis; 0 for other shapes.
+    float roundRadius = 0;         ///< Cylinder and rim: radius of the round outline, m.
 
     std::size_t vertexCount() const { return positions.size() / 3; }
     std::size_t triangleCount() const { return indices.size() / 3; }
@@ -66,12 +68,19 @@ public:
     const std::shared_ptr<const MeshData>& data();
     /// Builds the triangles again from the current fields.
     void rebuild();
+    /// Level of detail `level` (0 = data(); each further level halves the sides of a cylinder or rim, down to
+    /// kMinLodSegments). Levels past the last return the coarsest.
+    const std::shared_ptr<const MeshData>& lod(int level);
+    int lodCount();
+    static constexpr int kMinLodSegments = 8;
+    static constexpr int kMaxLods = 3;
 
     void onLoaded() override { rebuild(); }
     static void describe(Describer<Mesh>& d);
 
 private:
     std::shared_ptr<const MeshData> m_data;
+    std::shared_ptr<const MeshData> m_lods[kMaxLods - 1];  ///< Coarser levels; null past the last.
 };
 
 /// Builds the triangles for a mesh's parameters. Returns an empty mesh and sets `error` for invalid data.

@@ -18,6 +18,8 @@ struct FrameStats {
     double gatherMs = 0.0;      ///< Of submitMs, the part spent before any GL call: finding what to draw,
                                 ///< culling, sorting, instance data, ms.
     double guiMs = 0.0;         ///< CPU time to build and submit the GUI, ms.
+    double submitThreadCpuMs = 0.0;  ///< Of submitMs, the time this thread ran (its CPU clock), ms; the rest
+                                     ///< was spent blocked in the driver (a software driver's rasterizer).
 };
 
 /// The window and everything drawn in it: the SDL2 window with an OpenGL 3.3 core context, the scene

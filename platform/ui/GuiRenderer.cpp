@@ -40,8 +40,11 @@ namespace {
 constexpr float kSmallFontPx = 34.0f;
 constexpr float kLargeFontPx = 76.0f;
 
-/// Glyph ranges of the game's languages (Latin, Latin Extended A/B, IPA for ə, Cyrillic, punctuation).
-const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x024F, 0x0250, 0x02AF, 0x0400, 0x052F, 0x2000, 0x206F, 0};
+/// Glyph ranges of the game's languages (Latin, Latin Extended A/B, IPA for ə, Cyrillic, punctuation) and,
+/// besides the letters, arrows (← → ↑ ↓), geometric shapes (▶ ■ ●), miscellaneous symbols (⚙ ★ ♪) and
+/// dingbats (✓ ✕ ➡). Code points the face lacks are skipped by the atlas and draw as "?".
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x024F, 0x0250, 0x02AF, 0x0400, 0x052F, 0x2000, 0x206F,
+                                0x2190, 0x21FF, 0x25A0, 0x25FF, 0x2600, 0x26FF, 0x2700, 0x27BF, 0};
 
 ImVec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 ImU32 col(const Color& c) { return ImGui::ColorConvertFloat4ToU32(toVec(c)); }

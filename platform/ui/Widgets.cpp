@@ -1,5 +1,7 @@
 #include "platform/ui/Widgets.hpp"
 
+#include <algorithm>
+
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/ui/Input.hpp"
@@ -40,10 +42,15 @@ void Widget::screenRect(float& outX, float& outY, float& outW, float& outH) cons
     else if (anchor == "top" || anchor == "center" || anchor == "bottom") ax = 0.5f;
     if (anchor.rfind("bottom", 0) == 0) ay = 1;
     else if (anchor == "left" || anchor == "center" || anchor == "right") ay = 0.5f;
-    outX = px + pw * ax - width * ax + x;
-    outY = py + ph * ay - height * ay + y;
-    outW = width;
-    outH = height;
+    const float w = stretch ? std::max(0.0f, pw - 2 * margin) : width;
+    const float h = stretch ? std::max(0.0f, ph - 2 * margin) : height;
+    // A stretched rectangle sits `margin` in from the anchored edge, so every anchor gives the same inset box.
+    const float insetX = stretch ? margin * (1 - 2 * ax) : 0.0f;
+    const float insetY = stretch ? margin * (1 - 2 * ay) : 0.0f;
+    outX = px + pw * ax - w * ax + x + insetX;
+    outY = py + ph * ay - h * ay + y + insetY;
+    outW = w;
+    outH = h;
 }
 
 bool Button::usable() const { return interactable && object().activeInHierarchy(); }

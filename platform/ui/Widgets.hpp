@@ -20,6 +20,9 @@ public:
     Color color = Color::white();  ///< Tint of the background (panels, buttons) or of the text (labels).
     std::string anchor = "top-left";  ///< Where x/y measure from in the parent: top-left, top, top-right,
                                       ///< left, center, right, bottom-left, bottom, bottom-right.
+    bool stretch = false;  ///< Width and height follow the parent's rectangle (the screen for a top-level
+                           ///< widget) less `margin` on each side; width and height are then ignored.
+    float margin = 0.0f;   ///< Reference px kept free on each side of a stretched widget.
 
     /// The rectangle in screen reference px after anchors and parents: x, y, width, height.
     void screenRect(float& outX, float& outY, float& outW, float& outH) const;
@@ -34,6 +37,7 @@ public:
     static void describeWidget(Describer<T>& d) {
         d.field("x", &T::x).field("y", &T::y).field("width", &T::width).field("height", &T::height);
         d.field("color", &T::color).field("anchor", &T::anchor);
+        d.field("stretch", &T::stretch).field("margin", &T::margin);
     }
 };
 

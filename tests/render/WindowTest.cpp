@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/render/RenderSystem.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "platform/ui/Widgets.hpp"
 #include "tests/render/RenderTestScene.hpp"
 
 using namespace platform;
@@ -38,6 +41,43 @@ protected:
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.keysym.sym = k;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    /// The mouse at window pixel (x, y), and the left button going down or up there.
+    void mouse(int x, int y, bool down) {
+        SDL_Window* w = SDL_GL_GetCurrentWindow();
+        ASSERT_NE(w, nullptr);
+        SDL_WarpMouseInWindow(w, x, y);  // the GUI reads the pointer's position from SDL's mouse state
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(w);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x, e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    void click(int x, int y) {
+        mouse(x, y, true);
+        frames(2);
+        mouse(x, y, false);
+        frames(2);
+    }
+    /// The GUI takes the pointer's position from SDL's mouse state of the focused window, which SDL's off-screen
+    /// driver has none of: pointer tests need a display (the test command runs them under xvfb-run).
+    static bool pointerFocus() { return std::string(SDL_GetCurrentVideoDriver()) != "offscreen"; }
+    static void typeText(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+        SDL_PushEvent(&e);
+    }
+    static void scanKey(SDL_Scancode code, SDL_Keycode sym, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = sym;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         SDL_PushEvent(&e);
     }
@@ -117,6 +157,49 @@ TEST_F(Window, VirtualGameControllerSteers) {
     EXPECT_EQ(input().axis("Vertical"), 0.0f);
     SDL_JoystickClose(j);
     SDL_JoystickDetachVirtual(index);
+}
+
+// The window is 1280 × 720: the 1920 × 1080 reference frame is drawn at 2/3.
+TEST_F(Window, ADropdownOpensAndAnEntryIsPickedByPointer) {
+    if (!pointerFocus()) GTEST_SKIP() << "no pointer focus without a display";
+    Dropdown& dd = s.add("Choice").addComponent<Dropdown>();
+    dd.x = 150, dd.y = 150, dd.width = 600, dd.height = 90;  // window px 100..500 × 100..160
+    dd.fontSize = 30;                                        // entries 45 reference px (30 window px) high
+    dd.options = {"Низкое", "Среднее", "Высокое"};
+    dd.value = 2;
+    frames(2);
+    click(300, 130);  // opens the list under the box
+    EXPECT_EQ(dd.value, 2) << "opening picks nothing";
+    click(300, 175);  // the first entry, just under the box
+    EXPECT_EQ(dd.value, 0);
+    click(300, 130);
+    click(300, 205);  // the second entry
+    EXPECT_EQ(dd.value, 1);
+    click(900, 600);  // open and dismissed outside: no change
+    EXPECT_EQ(dd.value, 1);
+}
+
+TEST_F(Window, ATextFieldTakesTypedTextUpToItsCharacterLimit) {
+    if (!pointerFocus()) GTEST_SKIP() << "no pointer focus without a display";
+    InputField& field = s.add("Name").addComponent<InputField>();
+    field.x = 150, field.y = 300, field.width = 900, field.height = 90;  // window px 100..700 × 200..260
+    field.characterLimit = 12;
+    frames(2);
+    click(300, 230);  // focus the field
+    typeText("Гонщик");
+    frames(3);
+    EXPECT_EQ(field.text, "Гонщик") << "the text reaches the field as it is typed";
+    typeText("Быстрый");  // 13 letters in all: the last is cut
+    frames(3);
+    EXPECT_EQ(field.text, "ГонщикБыстры");
+    EXPECT_EQ(utf8Length(field.text), 12u);
+    scanKey(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+    frames(2);
+    scanKey(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
+    frames(2);
+    typeText("x");  // the field was left: nothing more arrives
+    frames(3);
+    EXPECT_EQ(field.text, "ГонщикБыстры");
 }
 
 TEST_F(Window, ClosingTheWindowAsksToQuit) {
