@@ -1,6 +1,7 @@
 #include "platform/core/Engine.hpp"
 
 #include <cassert>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/core/Behaviour.hpp"
@@ -15,6 +16,7 @@ Engine* g_current = nullptr;
 }
 
 double routineClock() { return g_current ? g_current->time().time : 0.0; }
+std::uint64_t routineFrame() { return g_current ? g_current->time().frameCount : 0; }
 
 float Random::range(float min, float max) {
     if (min > max) std::swap(min, max);
@@ -22,8 +24,7 @@ float Random::range(float min, float max) {
     return static_cast<float>(std::min(d(m_engine), static_cast<double>(max)));
 }
 
-Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_random(options.seed) {
-    m_random.seed(m_options.seed);
+Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_random(m_options.seed) {
     m_previous = g_current;
     g_current = this;
 }
@@ -87,6 +88,8 @@ void Engine::unload() {
     if (!m_scene) return;
     for (System* s : m_systems) s->onSceneUnloading(*m_scene);
     m_scene.reset();
+    // Static fields survive the load; what they pointed to in the old scene does not.
+    Registry::instance().forgetSceneReferences();
 }
 
 std::string Engine::loadFile(const std::string& name, int buildIndex) {
@@ -201,16 +204,17 @@ void Engine::runTimersAndRoutines() {
         for (std::size_t i = 0; i < b->m_timers.size(); ++i) {
             if (b->m_timers[i].nextTime > now + 1e-9) continue;
             const std::string op = b->m_timers[i].op;
-            const float period = b->m_timers[i].periodSeconds;
-            while (b->m_timers[i].nextTime <= now + 1e-9) b->m_timers[i].nextTime += period;
+            Behaviour::Timer& t = b->m_timers[i];
+            // Whole periods at once: a long pause (or a period below the clock's resolution) adds no loop.
+            t.nextTime += t.periodSeconds * (std::floor((now + 1e-9 - t.nextTime) / t.periodSeconds) + 1.0);
+            if (t.nextTime <= now + 1e-9) t.nextTime = now + t.periodSeconds;
             if (const OpInfo* info = b->typeInfo()->op(op)) info->invoke(b, OpArg::none());
             if (m_pending || !b->object().activeInHierarchy()) break;
         }
-        // Routines: resume each due one; a routine started now waits for its own time.
-        for (std::size_t i = 0; i < b->m_routines.size(); ++i) {
-            if (b->m_routines[i].done() || b->m_routines[i].wakeTime() > now + 1e-9) continue;
-            b->m_routines[i].resume();
-        }
+        // Routines: resume each due one that did not wait in this frame (one started now waits for its time).
+        // A timer or routine may have switched the object off: the rest then waits with it.
+        for (std::size_t i = 0; i < b->m_routines.size() && b->object().activeInHierarchy(); ++i)
+            if (b->m_routines[i].dueAt(now, m_time.frameCount)) b->m_routines[i].resume();
         std::erase_if(b->m_routines, [](const Routine& r) { return r.done(); });
     }
 }

@@ -46,11 +46,17 @@ void Registry::resetStatics() const {
         for (const auto& s : t->statics) s.reset();
 }
 
+void Registry::forgetSceneReferences() const {
+    for (const auto& t : m_types)
+        for (const auto& s : t->statics)
+            if (s.forget) s.forget();
+}
+
 void Binding::invoke(const OpArg& overrideArg) const {
     if (!opInfo) return;
     OpArg a = overrideArg.kind != OpArg::Kind::None ? overrideArg : arg;
     // An int argument given to a float operation (or the reverse) converts, as a widget's number would.
-    if (opInfo->arg == OpArg::Kind::Int && a.kind == OpArg::Kind::Float) a = OpArg::ofInt(static_cast<int>(a.f));
+    if (opInfo->arg == OpArg::Kind::Int && a.kind == OpArg::Kind::Float) a = OpArg::ofInt(OpArg::toInt(a.f));
     if (opInfo->arg == OpArg::Kind::Float && a.kind == OpArg::Kind::Int) a = OpArg::ofFloat(static_cast<float>(a.i));
     opInfo->invoke(component, a);
 }

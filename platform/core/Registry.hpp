@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,7 +31,16 @@ struct OpArg {
 
     static OpArg none() { return {}; }
     static OpArg ofInt(int v) { return {Kind::Int, v, static_cast<float>(v)}; }
-    static OpArg ofFloat(float v) { return {Kind::Float, static_cast<int>(v), v}; }
+    static OpArg ofFloat(float v) { return {Kind::Float, toInt(v), v}; }
+
+    /// `v` towards zero, saturated at the 32-bit bounds (NaN gives 0): a slider or script value far outside
+    /// the int range must not be undefined behaviour.
+    static int toInt(float v) {
+        if (!(v == v)) return 0;
+        if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
+        if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
+        return static_cast<int>(v);
+    }
 };
 
 /// A widget's binding to an operation: `className.op` on the behaviour of that class on `target`, with an
@@ -87,8 +97,20 @@ struct OpInfo {
 struct StaticFieldInfo {
     std::string name;
     std::function<FieldValue()> get;
-    std::function<void()> reset;  ///< Back to the value it had when registered (a fresh run of the game).
+    std::function<void()> reset;   ///< Back to the value it had when registered (a fresh run of the game).
+    std::function<void()> forget;  ///< Null for a value; clears a reference into a scene (object, component, list).
 };
+
+namespace detail {
+/// Whether a static of type S points into a scene (and so dies with it); assets are program-wide and do not.
+template <class S>
+struct IsSceneReference : std::false_type {};
+template <class T>
+struct IsSceneReference<T*>
+    : std::bool_constant<std::is_same_v<T, Object> || std::is_same_v<T, Transform> || std::is_base_of_v<Component, T>> {};
+template <class E>
+struct IsSceneReference<std::vector<E>> : IsSceneReference<E> {};
+}  // namespace detail
 
 /// A registered component type: its name in scene files, how to make one, its fields, operations and statics.
 struct TypeInfo {
@@ -147,11 +169,15 @@ public:
         return *this;
     }
 
-    /// A static field: readable by scripts, reset to its registered value by a fresh run of the game.
+    /// A static field: readable by scripts, reset to its registered value by a fresh run of the game. One that
+    /// refers into a scene (objects, components, lists of objects) is cleared when its scene unloads, so that
+    /// code and scripts find null or an empty list until the next scene gathers it again, never a dead object.
     template <class S>
     Describer& staticField(const char* name, S* ptr) {
+        std::function<void()> forget;
+        if constexpr (detail::IsSceneReference<S>::value) forget = [ptr]() { *ptr = S{}; };
         m_info.statics.push_back(StaticFieldInfo{name, [ptr]() { return FieldTraits<S>::get(*ptr); },
-                                                 [ptr, initial = *ptr]() { *ptr = initial; }});
+                                                 [ptr, initial = *ptr]() { *ptr = initial; }, std::move(forget)});
         return *this;
     }
 
@@ -185,6 +211,8 @@ public:
     const std::vector<std::unique_ptr<TypeInfo>>& types() const { return m_types; }
     /// Every static field back to its registered value.
     void resetStatics() const;
+    /// Every static field that refers into a scene to null or empty (the scene is gone).
+    void forgetSceneReferences() const;
 
 private:
     std::vector<std::unique_ptr<TypeInfo>> m_types;

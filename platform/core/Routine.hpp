@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -14,7 +15,8 @@ namespace platform {
 class Routine {
 public:
     struct promise_type {
-        double wakeTime = 0.0;  ///< Game time, s, at which the routine is due again.
+        double wakeTime = 0.0;              ///< Game time, s, at which the routine is due again.
+        std::uint64_t suspendedFrame = 0;   ///< Frame count when it last waited: it resumes in a later frame.
         Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -38,7 +40,10 @@ public:
     ~Routine() { reset(); }
 
     bool done() const { return !m_handle || m_handle.done(); }
-    double wakeTime() const { return m_handle ? m_handle.promise().wakeTime : 0.0; }
+    /// Due in the frame `frame` at game time `now`, s: its wait has run out and it did not wait in this frame.
+    bool dueAt(double now, std::uint64_t frame) const {
+        return !done() && m_handle.promise().wakeTime <= now + 1e-9 && m_handle.promise().suspendedFrame < frame;
+    }
     void resume() {
         if (!done()) m_handle.resume();
     }
@@ -51,15 +56,19 @@ private:
     Handle m_handle;
 };
 
-/// Current game time, s, as the frame loop sees it (defined by the loop).
+/// Current game time, s, and frame count, as the frame loop sees them (defined by the loop).
 double routineClock();
+std::uint64_t routineFrame();
 
 /// Awaitable: `co_await waitSeconds(0.5)` resumes the routine 0.5 s of game time later (at the earliest in the
 /// next frame, even for 0).
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wakeTime = routineClock() + seconds; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wakeTime = routineClock() + seconds;
+        h.promise().suspendedFrame = routineFrame();
+    }
     void await_resume() const noexcept {}
 };
 

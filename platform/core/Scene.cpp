@@ -129,7 +129,8 @@ void Scene::createUnder(Object& top) {
 void Scene::runPendingStarts() {
     if (!m_pendingStarts) return;
     m_pendingStarts = false;
-    // Index loop: a first-run call may add behaviours (the list is then rebuilt and re-checked next time).
+    // A copy: a first-run call may add behaviours, which rebuilds the list; those are marked pending and get their
+    // first run at the next call.
     const std::vector<Behaviour*> list = behaviours();
     for (Behaviour* b : list) {
         if (b->m_created && !b->m_started) {

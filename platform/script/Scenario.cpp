@@ -107,6 +107,21 @@ std::string needNumber(const std::string& w, const char* what) {
     if (!parseNumber(w, v)) return std::string(what) + " must be a number, found \"" + w + "\"";
     return {};
 }
+/// A number that the game takes as a float (positions, colours, axis and slider values).
+std::string needFloat(const std::string& w, const char* what) {
+    double v = 0;
+    if (!parseNumber(w, v)) return std::string(what) + " must be a number, found \"" + w + "\"";
+    if (std::abs(v) > std::numeric_limits<float>::max())
+        return std::string(what) + " is outside the range of a float: " + w;
+    return {};
+}
+/// An operation's argument: an integer within 32 bits, or a float.
+std::string needArg(const std::string& w) {
+    long long i = 0;
+    return parseInt(w, i) ? needInt(w, "the argument") : needFloat(w, "the argument");
+}
+/// Game seconds whose frames of 1/60 s still count in 32 bits, like `frames`.
+constexpr double kMaxScriptSeconds = std::numeric_limits<int>::max() / 60;
 std::string needBool(const std::string& w) {
     return w == "true" || w == "false" ? std::string() : "expected true or false, found \"" + w + "\"";
 }
@@ -131,20 +146,25 @@ const std::map<std::string, VerbSpec>& verbs() {
          }}},
         {"seconds", {1, 1, [](const auto& a) {
              std::string e = needNumber(a[0], "the seconds");
-             return e.empty() && std::stod(a[0]) < 0 ? "the seconds must not be negative" : e;
+             if (!e.empty()) return e;
+             const double s = std::stod(a[0]);
+             if (s < 0) return std::string("the seconds must not be negative");
+             return s > kMaxScriptSeconds ? "the seconds must be at most " + std::to_string(static_cast<long long>(
+                                                                                  kMaxScriptSeconds))
+                                          : std::string();
          }}},
-        {"press", {1, 2, [](const auto& a) { return a.size() > 1 ? needNumber(a[1], "the argument") : ""; }}},
+        {"press", {1, 2, [](const auto& a) { return a.size() > 1 ? needArg(a[1]) : ""; }}},
         {"press-op", {1, 2, [](const auto& a) {
              std::string e = needOp(a[0]);
-             return e.empty() && a.size() > 1 ? needNumber(a[1], "the argument") : e;
+             return e.empty() && a.size() > 1 ? needArg(a[1]) : e;
          }}},
         {"hold", {1, 1, nullptr}},
         {"release", {1, 1, nullptr}},
         {"call", {1, 3, nullptr}},  // checked against the registry when it runs
         {"type", {2, 2, nullptr}},
         {"select", {2, 2, [](const auto& a) { return needInt(a[1], "the entry"); }}},
-        {"slide", {2, 2, [](const auto& a) { return needNumber(a[1], "the value"); }}},
-        {"axis", {2, 2, [](const auto& a) { return needNumber(a[1], "the axis value"); }}},
+        {"slide", {2, 2, [](const auto& a) { return needFloat(a[1], "the value"); }}},
+        {"axis", {2, 2, [](const auto& a) { return needFloat(a[1], "the axis value"); }}},
         {"key", {1, 1, nullptr}},
         {"ads", {1, 2, [](const auto& a) -> std::string {
              if (a[0] == "fill" || a[0] == "watch" || a[0] == "close") return a.size() == 1 ? "" : "takes no text";
@@ -199,13 +219,13 @@ std::string checkExpect(const std::vector<std::string>& a) {
     if (what == "color") {
         if (!(e = count(5, 5)).empty()) return e;
         for (std::size_t i = 2; i <= 5; ++i)
-            if (!(e = needNumber(a[i], "a colour component")).empty()) return e;
+            if (!(e = needFloat(a[i], "a colour component")).empty()) return e;
         return {};
     }
     if (what == "local-position" || what == "euler") {
         if (!(e = count(4, 4)).empty()) return e;
         for (std::size_t i = 2; i <= 4; ++i)
-            if (a[i] != "_" && !(e = needNumber(a[i], "a coordinate")).empty()) return e;
+            if (a[i] != "_" && !(e = needFloat(a[i], "a coordinate")).empty()) return e;
         return {};
     }
     if (what == "log" || what == "file") return count(1, 1);
@@ -555,7 +575,7 @@ private:
                 if (!needInt(a[opAt + 1], "the argument").empty()) fail(needInt(a[opAt + 1], "the argument"));
                 arg = OpArg::ofInt(static_cast<int>(std::stoll(a[opAt + 1])));
             } else {
-                if (!needNumber(a[opAt + 1], "the argument").empty()) fail(needNumber(a[opAt + 1], "the argument"));
+                if (!needFloat(a[opAt + 1], "the argument").empty()) fail(needFloat(a[opAt + 1], "the argument"));
                 arg = OpArg::ofFloat(static_cast<float>(std::stod(a[opAt + 1])));
             }
         } else if (op->arg != OpArg::Kind::None) {

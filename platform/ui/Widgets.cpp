@@ -63,32 +63,43 @@ void Button::onLoaded() {
     }
 }
 
+namespace {
+
+/// Calls `hook` on the started behaviours of `o`, from a copy of the list: a hook may add a component to the
+/// object or switch it off, and a behaviour on an object that is off gets no calls.
+void tellBehaviours(Object& o, void (Behaviour::*hook)()) {
+    std::vector<Behaviour*> list;
+    for (const auto& c : o.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started()) list.push_back(b);
+    for (Behaviour* b : list)
+        if (o.activeInHierarchy()) (b->*hook)();
+}
+
+}  // namespace
+
 bool Button::press() {
     if (!usable()) return false;
     pressed = true;
     runAll(onPress, {});
-    for (const auto& c : object().components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started()) b->onButtonPress();
+    tellBehaviours(object(), &Behaviour::onButtonPress);
     return true;
 }
 
-bool Button::release(bool inside) {
+bool Button::release(bool inside) { return releaseWith(inside, {}); }
+
+bool Button::releaseWith(bool inside, const OpArg& clickArg) {
     if (!pressed) return false;
     pressed = false;
     runAll(onRelease, {});
-    for (const auto& c : object().components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started()) b->onButtonRelease();
-    if (inside && usable()) runAll(onClick, {});
+    tellBehaviours(object(), &Behaviour::onButtonRelease);
+    if (inside && usable()) runAll(onClick, clickArg);
     return true;
 }
 
 bool Button::click(const OpArg& overrideArg) {
-    if (!usable()) return false;
-    pressed = true;
-    runAll(onPress, {});
-    pressed = false;
-    runAll(onRelease, {});
-    runAll(onClick, overrideArg);
+    // Exactly what a finger does: down, then up over the button.
+    if (!press()) return false;
+    releaseWith(true, overrideArg);
     return true;
 }
 

@@ -71,8 +71,9 @@ public:
     std::vector<Binding> onRelease;
     bool pressed = false;           ///< Held down right now.
 
-    /// The player presses, releases and so clicks (runs onPress, onRelease and onClick). `overrideArg` replaces
-    /// the bound arguments when it has a kind. False (nothing runs) when inactive or not interactable.
+    /// The player presses and releases over the button: press() then release(true), so the click bindings
+    /// run only if the button is still usable. `overrideArg` replaces the click bindings' arguments when it has
+    /// a kind. False (nothing runs) when inactive or not interactable.
     bool click(const OpArg& overrideArg = {});
     bool press();
     /// Lifts the finger; `inside` true runs the click bindings too.
@@ -81,6 +82,9 @@ public:
 
     void onLoaded() override;
     static void describe(Describer<Button>& d);
+
+private:
+    bool releaseWith(bool inside, const OpArg& clickArg);
 };
 
 /// A dropdown (combo box) of texts; `value` is the chosen index.
@@ -131,7 +135,7 @@ public:
     static void describe(Describer<Text3D>& d);
 };
 
-/// Number of UTF-8 code points in `s` (invalid bytes count one each).
+/// Number of UTF-8 code points in `s`: every byte that is not a continuation byte (10xxxxxx) starts one.
 std::size_t utf8Length(const std::string& s);
 /// `s` cut after `maxChars` code points.
 std::string utf8Truncate(const std::string& s, std::size_t maxChars);

@@ -1,12 +1,14 @@
 // The frame loop's promises: hook order, activation, deferred scene loads, finds, timers and routines.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/ui/Widgets.hpp"
 #include "tests/support/SceneTest.hpp"
 
 namespace {
@@ -67,12 +69,81 @@ public:
     static void describe(platform::Describer<Watcher>&) {}
 };
 
+/// Changes the scene from inside its hooks, timers and routines: the cases where an engine loop walks a list
+/// that the call it makes changes.
+class Mutator final : public platform::Behaviour {
+public:
+    static inline platform::Object* gathered = nullptr;     ///< Its object, gathered at creation (run state).
+    static inline std::vector<platform::Object*> gatheredList;
+    static inline platform::Material* material = nullptr;   ///< A program-wide asset, gathered likewise.
+
+    bool grow = false;       ///< onButtonPress adds a component to this object.
+    bool zeroWait = false;   ///< The next frame starts zeroWaiter().
+    int counted = 0;
+
+    void onCreate() override {
+        gathered = &object();
+        gatheredList = {&object()};
+        material = platform::assets().find<platform::Material>("grey");
+    }
+    void onFrame() override {
+        if (!zeroWait) return;
+        zeroWait = false;
+        startRoutine(zeroWaiter());
+    }
+    void onButtonPress() override {
+        note("button-press");
+        if (grow) object().addComponent<Watcher>();
+    }
+    void onButtonRelease() override { note("button-release"); }
+
+    void hideSelf() {
+        note("hide");
+        object().setActive(false);
+    }
+    void clicked() { note("clicked"); }
+    void count() { ++counted; }
+    void startHiding() {
+        invokeRepeating("hideSelf", 0.5f, 10.0f);
+        startRoutine(ticker());
+    }
+    platform::Routine ticker() {
+        for (;;) {
+            co_await platform::waitSeconds(0.5);
+            note("tick");
+        }
+    }
+    platform::Routine zeroWaiter() {
+        noteFrame("z0");
+        co_await platform::waitSeconds(0);
+        noteFrame("z1");
+        startRoutine(nested());
+    }
+    platform::Routine nested() {
+        noteFrame("n0");
+        co_await platform::waitSeconds(0);
+        noteFrame("n1");
+    }
+
+    static void describe(platform::Describer<Mutator>& d) {
+        d.field("grow", &Mutator::grow);
+        d.op("hideSelf", &Mutator::hideSelf).op("clicked", &Mutator::clicked).op("count", &Mutator::count);
+        d.staticField("gathered", &gathered).staticField("gatheredList", &gatheredList);
+        d.staticField("material", &material);
+    }
+
+private:
+    void note(const std::string& what) { g_calls.push_back(object().name() + "." + what); }
+    void noteFrame(const std::string& what) { note(what + "@" + std::to_string(platform::time().frameCount)); }
+};
+
 class EngineTest : public testkit::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
         platform::Registry::instance().add<Recorder>("Recorder");
         platform::Registry::instance().add<Watcher>("Watcher");
+        platform::Registry::instance().add<Mutator>("Mutator");
         g_calls.clear();
     }
     void call(const std::string& path, const std::string& op) {
@@ -260,6 +331,81 @@ TEST_F(EngineTest, RoutineWaitsGameSecondsAndEndsWithItsObject) {
     frames(1);
     step(2.0);
     EXPECT_TRUE(callsOf("A.routine-end").empty());
+}
+
+TEST_F(EngineTest, RoutinesWaitOnceATimerOfTheirBehaviourHasSwitchedTheObjectOff) {
+    scene("a", "scene: a\nobjects:\n  - name: A\n    components: [ { type: Mutator } ]\n");
+    start({"a"});
+    object("/A").getComponent<Mutator>()->startHiding();  // timer and routine both due at +0.5 s
+    step(0.6);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.hide"})) << "the routine ran on an object that is off";
+    object("/A").setActive(true);
+    frames(1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.hide", "A.tick"})) << "it goes on once the object is on again";
+}
+
+TEST_F(EngineTest, ARoutineWaitingZeroSecondsResumesInTheNextFrameAlsoWhenStartedInThisOne) {
+    scene("a", "scene: a\nobjects:\n  - name: A\n    components: [ { type: Mutator } ]\n");
+    start({"a"});
+    object("/A").getComponent<Mutator>()->zeroWait = true;
+    const auto f = engine().time().frameCount + 1;  // the frame whose onFrame starts the routine
+    frames(3);
+    const auto at = [](const char* what, std::uint64_t frame) { return "A." + std::string(what) + "@" + std::to_string(frame); };
+    // Started in onFrame, then a routine started by a routine's step: each waits for a later frame.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{at("z0", f), at("z1", f + 1), at("n0", f + 1), at("n1", f + 2)}));
+}
+
+TEST_F(EngineTest, StaticReferencesIntoASceneAreClearedWhenItUnloadsAssetsStay) {
+    scene("a", "scene: a\nobjects:\n  - name: A\n    components: [ { type: Mutator } ]\n");
+    scene("b", "scene: b\nobjects: []\n");
+    start({"a", "b"});
+    ASSERT_EQ(Mutator::gathered, &object("/A"));
+    ASSERT_NE(Mutator::material, nullptr);
+    platform::Material* grey = Mutator::material;
+    engine().requestLoad(1);
+    frames(1);
+    // Until the next scene gathers them again: null and empty, never an object of the destroyed scene.
+    EXPECT_EQ(Mutator::gathered, nullptr);
+    EXPECT_TRUE(Mutator::gatheredList.empty());
+    EXPECT_EQ(Mutator::material, grey);
+}
+
+TEST_F(EngineTest, ButtonHooksSkipAnObjectSwitchedOffByThePressAndSurviveAHookThatAddsAComponent) {
+    scene("a", R"(scene: a
+objects:
+  - name: Hider
+    components:
+      - type: Button
+        onPress: [ { target: /Hider, call: Mutator.hideSelf } ]
+        onClick: [ { target: /Hider, call: Mutator.clicked } ]
+      - type: Mutator
+  - name: Grower
+    components:
+      - type: Button
+        onClick: [ { target: /Grower, call: Mutator.clicked } ]
+      - type: Mutator
+        grow: true
+)");
+    start({"a"});
+    for (const char* path : {"/Hider", "/Grower"}) {
+        auto* b = object(path).getComponent<platform::Button>();
+        ui().queue([b] { b->click(); });
+    }
+    frames(1);
+    // A click is a press and a release as a finger makes them: the behaviours hear both, and a button that its
+    // own press switched off neither tells its behaviours nor clicks.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Hider.hide", "Grower.button-press", "Grower.button-release",
+                                                 "Grower.clicked"}));
+    EXPECT_NE(object("/Grower").getComponent<Watcher>(), nullptr);
+}
+
+TEST_F(EngineTest, RepeatingTimerWithAPeriodBelowTheClockResolutionFiresOncePerFrame) {
+    scene("a", "scene: a\nobjects:\n  - name: A\n    components: [ { type: Mutator } ]\n");
+    start({"a"});
+    auto* m = object("/A").getComponent<Mutator>();
+    m->invokeRepeating("count", 0.0f, 1e-30f);
+    frames(6);
+    EXPECT_EQ(m->counted, 6);
 }
 
 TEST_F(EngineTest, RandomRangeStaysInsideItsBoundsAndFollowsTheSeed) {

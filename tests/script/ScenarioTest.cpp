@@ -36,7 +36,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"StoreValueTooLarge", "store-int Money 3000000000\n",
                   "1: the value is outside the 32-bit range: 3000000000"},
         BadScript{"BadColour", "expect color A 1 0 zero 1\n", "1: a colour component must be a number, found \"zero\""},
-        BadScript{"BadAdsVerb", "ads maybe\n", "1: expected ads fill, ads fail \"ERROR\", ads watch or ads close"}),
+        BadScript{"BadAdsVerb", "ads maybe\n", "1: expected ads fill, ads fail \"ERROR\", ads watch or ads close"},
+        // Numbers the game reads as floats or ints are checked here, not left to overflow while the game runs.
+        BadScript{"CoordinateBeyondFloat", "expect local-position /A 1e39 0 _\n",
+                  "1: a coordinate is outside the range of a float: 1e39"},
+        BadScript{"SlideBeyondFloat", "slide /S -1e300\n", "1: the value is outside the range of a float: -1e300"},
+        BadScript{"PressArgumentTooLarge", "press /B 3000000000\n",
+                  "1: the argument is outside the 32-bit range: 3000000000"},
+        BadScript{"SecondsBeyondFrameCount", "seconds 1e300\n", "1: the seconds must be at most 35791394"}),
     [](const ::testing::TestParamInfo<BadScript>& i) { return std::string(i.param.name); });
 
 TEST(Scenario, QuotesKeepSpacesAndCommentsAreIgnored) {
