@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "driving/CarControl.hpp"
-#include "driving/drift.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/Camera.hpp"
@@ -81,6 +81,7 @@ private:
         platform::Button* b = o ? o->getComponent<platform::Button>() : nullptr;
         if (!b || !b->usable()) {
             say("no usable button at " + path + " in \"" + m_rt.engine().scene()->name() + "\"; skipped");
+            m_failed = true;
             return;
         }
         m_rt.ui().queue([b] { b->click(); });
@@ -111,23 +112,38 @@ private:
         return nullptr;
     }
 
+    platform::Button* brakeButton() {
+        platform::Object* o = m_rt.engine().scene()->find("brake");
+        return o ? o->getComponent<platform::Button>() : nullptr;
+    }
+
     void drive() {
-        CarControl* c = car();
-        if (!c) {
+        if (!car()) {
             say("the driving scene holds no car yet; no drive");
             return;
         }
-        platform::Object* brakeObject = m_rt.engine().scene()->find("brake");
-        platform::Button* brake = brakeObject ? brakeObject->getComponent<platform::Button>() : nullptr;
         const int coinsBefore = PlayerPrefsManager::money;
-        platform::Vec3 last = c->transform().position();
+        // The car and the brake are looked up anew every frame: a fall off the map reloads the scene.
+        std::optional<platform::Vec3> last;
         double distance = 0.0;
         float topSpeed = 0.0f;
         auto track = [&] {
+            CarControl* c = car();
+            if (!c) return;
             const platform::Vec3 p = c->transform().position();
-            distance += platform::distance(p, last);
+            if (last && platform::distance(p, *last) < 50.0f) distance += platform::distance(p, *last);
             last = p;
             topSpeed = std::max(topSpeed, c->speed);
+        };
+        auto brake = [this](bool down) {
+            platform::Button* b = brakeButton();
+            if (!b) return;
+            m_rt.ui().queue([this, down] {
+                if (platform::Button* now = brakeButton()) {
+                    if (down) now->press();
+                    else now->release(false);
+                }
+            });
         };
         platform::Input& in = platform::input();
         in.setOverride("Vertical", 1.0f);
@@ -135,9 +151,9 @@ private:
         shot("drive");
         for (int slide = 0; slide < 3 && !stopped(); ++slide) {
             in.setOverride("Horizontal", slide % 2 == 0 ? 1.0f : -1.0f);
-            if (brake) m_rt.ui().queue([brake] { brake->press(); });
+            brake(true);
             seconds(1.2, track);
-            if (brake) m_rt.ui().queue([brake] { brake->release(false); });
+            brake(false);
             in.setOverride("Horizontal", 0.0f);
             seconds(1.5, track);
             if (slide == 0) shot("slide");
