@@ -8,19 +8,22 @@ namespace platform {
 void UiSystem::onSceneBuilt(Scene& scene) {
     m_shortcuts.clear();
     for (Button* b : scene.componentsOfType<Button>())
-        if (!b->shortcut.empty()) m_shortcuts.push_back(b);
+        if (auto key = keyFromName(b->shortcut)) m_shortcuts.push_back({b, *key, false});
 }
 
 void UiSystem::input(Scene&) {
     Input& in = platform::input();
     in.update(engine().time().frameSeconds);
     // A shortcut key holds its button like a finger: down with the key, up (over the button) with it.
-    for (Button* b : m_shortcuts) {
-        const Key k = *keyFromName(b->shortcut);
-        if (in.keyHeld(k) && !b->pressed) {
-            m_queue.push_back([b] { b->press(); });
-        } else if (!in.keyHeld(k) && b->pressed) {
-            m_queue.push_back([b] { b->release(true); });
+    // Only a press the key made is released by the key: a finger or a script may hold the button meanwhile.
+    for (Shortcut& s : m_shortcuts) {
+        const bool down = in.keyHeld(s.key);
+        if (down && !s.holding && !s.button->pressed) {
+            s.holding = true;
+            m_queue.push_back([b = s.button] { b->press(); });
+        } else if (!down && s.holding) {
+            s.holding = false;
+            m_queue.push_back([b = s.button] { b->release(true); });
         }
     }
     std::vector<std::function<void()>> events;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.hpp"
+#include "platform/ui/Input.hpp"
 
 namespace platform {
 
@@ -23,7 +24,12 @@ public:
 
 private:
     std::vector<std::function<void()>> m_queue;
-    std::vector<class Button*> m_shortcuts;  ///< Buttons of the scene with a keyboard shortcut.
+    struct Shortcut {
+        class Button* button;
+        Key key;
+        bool holding;  ///< The key pressed the button and has not let it go yet.
+    };
+    std::vector<Shortcut> m_shortcuts;  ///< Buttons of the scene with a keyboard shortcut.
 };
 
 }  // namespace platform

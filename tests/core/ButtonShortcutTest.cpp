@@ -24,6 +24,8 @@ objects:
         AdminButton: /Admin
   - name: Typo
     components: [ { type: Button, shortcut: Spacebar } ]
+  - name: Held
+    components: [ { type: Button, shortcut: S } ]
 )");
     start({"a"});
     auto* b = object("/Admin").getComponent<platform::Button>();
@@ -36,6 +38,11 @@ objects:
     EXPECT_FALSE(b->pressed);
     EXPECT_FALSE(object("/Admin").activeSelf()) << "the click ran when the key came up";
     EXPECT_TRUE(object("/Typo").getComponent<platform::Button>()->shortcut.empty());
+    // A finger (or a script) holding a button is not let go by its idle key.
+    auto* held = object("/Held").getComponent<platform::Button>();
+    ASSERT_TRUE(held->press());
+    frames(2);
+    EXPECT_TRUE(held->pressed);
     bool logged = false;
     for (const auto& l : platform::log().lines())
         if (l.text.find("/Typo: unknown shortcut key \"Spacebar\"") != std::string::npos) logged = true;
