@@ -61,6 +61,18 @@ void BM_GarageSceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GarageSceneLoad)->Unit(benchmark::kMillisecond);
 
+/// The parse alone (YAML to objects, prefabs expanded): the part a load in the running game skips, since the
+/// engine keeps every scene of the build list parsed.
+void BM_GarageSceneParse(benchmark::State& state) {
+    setup();
+    for (auto _ : state) {
+        std::string err;
+        auto file = platform::SceneFile::load(kScenes, "mainmenu", err);
+        benchmark::DoNotOptimize(file.get());
+    }
+}
+BENCHMARK(BM_GarageSceneParse)->Unit(benchmark::kMillisecond);
+
 void BM_EmptyHeadlessFrame(benchmark::State& state) {
     setup();
     const std::string dir = (std::filesystem::temp_directory_path() / "dg-bench-empty").string();

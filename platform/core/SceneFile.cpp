@@ -1,5 +1,6 @@
 #include "platform/core/SceneFile.hpp"
 
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <filesystem>
@@ -19,54 +20,143 @@ constexpr int kMaxDepth = 64;            ///< Deepest nesting of YAML values or 
 constexpr std::size_t kMaxNodes = 2'000'000;  ///< Guards against alias bombs.
 constexpr int kMaxPrefabDepth = 16;      ///< Prefabs inside prefabs; deeper means a cycle.
 
-struct YamlConverter {
-    std::string file;
-    std::size_t count = 0;
-    std::string error;
+/// Builds our Node tree straight from the YAML parser's events (no intermediate node graph: several times
+/// faster than loading yaml-cpp nodes and converting them). Keys must be plain texts and unique; aliases are
+/// expanded as copies, counted against kMaxNodes.
+class NodeBuilder final : public YAML::EventHandler {
+public:
+    struct Failure {
+        std::string message;
+    };
 
-    bool fail(const YAML::Mark& m, const std::string& why) {
-        if (error.empty())
-            error = file + ":" + std::to_string(m.line + 1) + ":" + std::to_string(m.column + 1) + ": " + why;
-        return false;
+    NodeBuilder(std::string file, Node& root) : m_file(std::move(file)), m_root(root) {}
+
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        Node n;
+        at(n, mark);
+        finish(std::move(n), anchor, mark);
+    }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        if (anchor == 0 || anchor > m_anchors.size() || !m_anchors[anchor - 1].defined)
+            fail(mark, "an alias names no anchor");
+        const Anchored& a = m_anchors[anchor - 1];
+        count(mark, a.nodes);
+        finish(Node(a.node), 0, mark, false);
+    }
+    void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
+                  const std::string& value) override {
+        Node n;
+        at(n, mark);
+        n.kind = Node::Kind::Scalar;
+        n.scalar = value;
+        n.quoted = tag == "!";
+        finish(std::move(n), anchor, mark);
+    }
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                         YAML::EmitterStyle::value) override {
+        open(mark, Node::Kind::Sequence, anchor);
+    }
+    void OnSequenceEnd() override { close(); }
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                    YAML::EmitterStyle::value) override {
+        open(mark, Node::Kind::Map, anchor);
+    }
+    void OnMapEnd() override { close(); }
+
+    bool done() const { return m_done; }
+
+private:
+    struct Open {
+        Node node;
+        YAML::anchor_t anchor = 0;
+        std::size_t firstCount = 0;  ///< Node count when it opened (for its anchor's size).
+        bool haveKey = false;        ///< Map: a key was read and waits for its value.
+        std::string key;
+    };
+    struct Anchored {
+        Node node;
+        std::size_t nodes = 0;
+        bool defined = false;
+    };
+
+    [[noreturn]] void fail(const YAML::Mark& m, const std::string& why) {
+        throw Failure{m_file + ":" + std::to_string(m.line + 1) + ":" + std::to_string(m.column + 1) + ": " + why};
+    }
+    static void at(Node& n, const YAML::Mark& m) {
+        n.line = m.line + 1;
+        n.column = m.column + 1;
+    }
+    void count(const YAML::Mark& m, std::size_t n) {
+        m_count += n;
+        if (m_count > kMaxNodes) fail(m, "the file is too large (too many values)");
     }
 
-    bool convert(const YAML::Node& y, Node& out, int depth) {
-        if (++count > kMaxNodes) return fail(y.Mark(), "the file is too large (too many values)");
-        if (depth > kMaxDepth) return fail(y.Mark(), "values nested too deeply");
-        out.line = y.Mark().line + 1;
-        out.column = y.Mark().column + 1;
-        switch (y.Type()) {
-            case YAML::NodeType::Undefined:
-            case YAML::NodeType::Null:
-                out.kind = Node::Kind::Null;
-                return true;
-            case YAML::NodeType::Scalar:
-                out.kind = Node::Kind::Scalar;
-                out.scalar = y.Scalar();
-                out.quoted = y.Tag() == "!";
-                return true;
-            case YAML::NodeType::Sequence:
-                out.kind = Node::Kind::Sequence;
-                for (const auto& item : y) {
-                    out.items.emplace_back();
-                    if (!convert(item, out.items.back(), depth + 1)) return false;
-                }
-                return true;
-            case YAML::NodeType::Map: {
-                out.kind = Node::Kind::Map;
-                std::set<std::string> seen;
-                for (const auto& kv : y) {
-                    if (!kv.first.IsScalar()) return fail(kv.first.Mark(), "a key must be a plain text");
-                    const std::string key = kv.first.Scalar();
-                    if (!seen.insert(key).second) return fail(kv.first.Mark(), "duplicate key \"" + key + "\"");
-                    out.entries.push_back({key, Node{}});
-                    if (!convert(kv.second, out.entries.back().second, depth + 1)) return false;
-                }
-                return true;
-            }
+    void open(const YAML::Mark& mark, Node::Kind kind, YAML::anchor_t anchor) {
+        if (!m_stack.empty() && m_stack.back().node.isMap() && !m_stack.back().haveKey)
+            fail(mark, "a key must be a plain text");
+        if (m_stack.size() >= static_cast<std::size_t>(kMaxDepth)) fail(mark, "values nested too deeply");
+        count(mark, 1);
+        Open o;
+        at(o.node, mark);
+        o.node.kind = kind;
+        o.anchor = anchor;
+        o.firstCount = m_count - 1;
+        m_stack.push_back(std::move(o));
+    }
+
+    void close() {
+        Open o = std::move(m_stack.back());
+        m_stack.pop_back();
+        const YAML::Mark mark{};
+        remember(o.anchor, o.node, m_count - o.firstCount);
+        place(std::move(o.node), mark);
+    }
+
+    void finish(Node n, YAML::anchor_t anchor, const YAML::Mark& mark, bool counted = true) {
+        if (counted) count(mark, 1);
+        remember(anchor, n, 1);
+        place(std::move(n), mark);
+    }
+
+    void remember(YAML::anchor_t anchor, const Node& n, std::size_t nodes) {
+        if (anchor == 0) return;
+        if (m_anchors.size() < anchor) m_anchors.resize(anchor);
+        m_anchors[anchor - 1] = {n, nodes, true};
+    }
+
+    void place(Node n, const YAML::Mark& mark) {
+        if (m_stack.empty()) {
+            m_root = std::move(n);
+            m_done = true;
+            return;
         }
-        return true;
+        Open& parent = m_stack.back();
+        if (parent.node.isSequence()) {
+            parent.node.items.push_back(std::move(n));
+        } else if (!parent.haveKey) {
+            YAML::Mark km;
+            km.line = n.line - 1;
+            km.column = n.column - 1;
+            if (!n.isScalar()) fail(n.line > 0 ? km : mark, "a key must be a plain text");
+            for (const auto& e : parent.node.entries)
+                if (e.first == n.scalar) fail(km, "duplicate key \"" + n.scalar + "\"");
+            parent.key = std::move(n.scalar);
+            parent.haveKey = true;
+        } else {
+            parent.node.entries.push_back({std::move(parent.key), std::move(n)});
+            parent.key.clear();
+            parent.haveKey = false;
+        }
     }
+
+    std::string m_file;
+    Node& m_root;
+    std::vector<Open> m_stack;
+    std::vector<Anchored> m_anchors;
+    std::size_t m_count = 0;
+    bool m_done = false;
 };
 
 /// Rejects bracket nesting the YAML parser would recurse into without bound.
@@ -385,9 +475,12 @@ Node parseYaml(const std::string& text, const std::string& fileLabel, std::strin
         return out;
     }
     try {
-        const YAML::Node y = YAML::Load(text);
-        YamlConverter conv{fileLabel, 0, {}};
-        if (!conv.convert(y, out, 0)) error = conv.error;
+        std::istringstream in(text);
+        YAML::Parser parser(in);
+        NodeBuilder builder(fileLabel, out);
+        parser.HandleNextDocument(builder);  // the first document, as a plain load takes it
+    } catch (const NodeBuilder::Failure& f) {
+        error = f.message;
     } catch (const YAML::Exception& e) {
         error = fileLabel + ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) + ": " +
                 e.msg;
