@@ -65,6 +65,7 @@ struct RenderSystem::Impl {
     OnScreenRouter router;
     GraphicsSettings settings;
     std::set<SDL_Keycode> heldKeys;
+    bool padBrakeHeld = false;  ///< A controller's A button was down at the last poll.
     std::vector<SDL_GameController*> controllers;
     std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastGui = std::chrono::steady_clock::now();
@@ -178,7 +179,9 @@ struct RenderSystem::Impl {
         platform::input().setRaw("keyboard", "Horizontal", kh);
         platform::input().setRaw("keyboard", "Vertical", kv);
         float ch = 0, cv = 0;
+        bool padBrake = false;
         for (SDL_GameController* c : controllers) {
+            padBrake = padBrake || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
             float h = stick(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
             if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) h = -1;
             if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) h = 1;
@@ -194,6 +197,12 @@ struct RenderSystem::Impl {
         }
         platform::input().setRaw("controller", "Horizontal", ch);
         platform::input().setRaw("controller", "Vertical", cv);
+        // The pad's A button is the brake, as Space is on the keyboard (the brake button's shortcut).
+        if (padBrake != padBrakeHeld && !heldKeys.count(SDLK_SPACE)) {
+            if (padBrake) platform::input().keyDown(Key::Space);
+            else platform::input().keyUp(Key::Space);
+        }
+        padBrakeHeld = padBrake;
     }
 };
 

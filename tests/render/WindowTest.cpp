@@ -155,6 +155,13 @@ TEST_F(Window, VirtualGameControllerSteers) {
     frames(40);
     EXPECT_EQ(input().axis("Horizontal"), 0.0f);
     EXPECT_EQ(input().axis("Vertical"), 0.0f);
+    // The A button brakes as Space does.
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 1);
+    frames(2);
+    EXPECT_TRUE(input().keyHeld(Key::Space));
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 0);
+    frames(2);
+    EXPECT_FALSE(input().keyHeld(Key::Space));
     SDL_JoystickClose(j);
     SDL_JoystickDetachVirtual(index);
 }
