@@ -1,8 +1,12 @@
 #include "driving/registerDriving.hpp"
 
 #include "driving/CarControl.hpp"
+#include "driving/ChosenCarBody.hpp"
 #include "driving/DriftInGame.hpp"
 #include "driving/EasySuspension.hpp"
+#include "driving/TargetFps.hpp"
+#include "driving/TeleportReset.hpp"
+#include "driving/controlscene.hpp"
 #include "driving/drift.hpp"
 #include "platform/core/Registry.hpp"
 
@@ -14,6 +18,10 @@ void registerDriving() {
     r.add<drift>("drift");
     r.add<DriftInGame>("DriftInGame");
     r.add<EasySuspension>("EasySuspension");
+    r.add<controlscene>("controlscene");
+    r.add<TeleportReset>("TeleportReset");
+    r.add<TargetFps>("TargetFps");
+    r.add<ChosenCarBody>("ChosenCarBody");
 }
 
 }  // namespace game
