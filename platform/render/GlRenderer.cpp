@@ -1,7 +1,6 @@
 #include "platform/render/GlRenderer.hpp"
 
 #include <epoxy/gl.h>
-#include <stb_image.h>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -459,18 +458,10 @@ struct GlRenderer::Impl {
         if (it != textures.end()) return it->second.id;
         GpuTexture& t = textures[name];
         Image img;
-        if (!generateTexture(name, img)) {
-            const std::string path = (std::filesystem::path(assetsDir) / name).string();
-            int w = 0, h = 0, n = 0;
-            unsigned char* data = assetsDir.empty() ? nullptr : stbi_load(path.c_str(), &w, &h, &n, 4);
-            if (!data) {
-                logLine("render", "texture \"" + name + "\": not a generated texture and no readable file " + path +
-                                      "; drawn without it");
-                return 0;
-            }
-            img.width = w, img.height = h;
-            img.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-            stbi_image_free(data);
+        if (std::string tried; !loadNamedImage(name, assetsDir, img, tried)) {
+            logLine("render", "texture \"" + name + "\": not a generated texture and no readable file " + tried +
+                                  "; drawn without it");
+            return 0;
         }
         glGenTextures(1, &t.id);
         glBindTexture(GL_TEXTURE_2D, t.id);

@@ -1,8 +1,11 @@
 #include "platform/render/Textures.hpp"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 
 namespace platform {
 
@@ -98,6 +101,19 @@ bool generateTexture(const std::string& name, Image& out) {
                 return false;
             }
         }
+    return true;
+}
+
+bool loadNamedImage(const std::string& name, const std::string& assetsDir, Image& out, std::string& tried) {
+    if (generateTexture(name, out)) return true;
+    tried = (std::filesystem::path(assetsDir) / name).string();
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = assetsDir.empty() ? nullptr : stbi_load(tried.c_str(), &w, &h, &n, 4);
+    if (!data) return false;
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(data);
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <backends/imgui_impl_opengl3.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -147,17 +146,9 @@ struct GuiRenderer::Impl {
         if (auto it = images.find(name); it != images.end()) return it->second;
         GLuint& id = images[name];
         Image img;
-        if (!generateTexture(name, img)) {
-            const std::string path = (std::filesystem::path(assetsDir) / name).string();
-            int w = 0, h = 0, n = 0;
-            unsigned char* data = assetsDir.empty() ? nullptr : stbi_load(path.c_str(), &w, &h, &n, 4);
-            if (!data) {
-                logLine("ui", "panel image \"" + name + "\": no generated image and no readable file " + path);
-                return 0;
-            }
-            img.width = w, img.height = h;
-            img.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-            stbi_image_free(data);
+        if (std::string tried; !loadNamedImage(name, assetsDir, img, tried)) {
+            logLine("ui", "panel image \"" + name + "\": no generated image and no readable file " + tried);
+            return 0;
         }
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
