@@ -5,12 +5,11 @@
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Registry.hpp"
 
-namespace platform { class Camera; }
-
 namespace game {
 
-/// The garage's rim objects per rim set and car, gathered by tag at each garage load (run state).
-/// (Gathering and the rim shop arrive with the rims.)
+/// The garage's rim objects per rim set and car, gathered by tag when the garage is created (run state). The
+/// find sees active objects only, so every rim object of both cars must be active as the garage loads; at
+/// first run the Vaz shows its stored rim set, the Niva keeps its scene state until CarBuy.onClickNiva.
 class DiskGameObjects final : public platform::Behaviour {
 public:
     static inline std::vector<platform::Object*> disk1;  ///< Garage objects tagged for rim set 1 (Vaz)
@@ -25,6 +24,9 @@ public:
     static inline std::vector<platform::Object*> disk4N;  ///< Garage objects tagged for rim set 4 (Niva)
     static inline std::vector<platform::Object*> disk5N;  ///< Garage objects tagged for rim set 5 (Niva)
     static inline std::vector<platform::Object*> disk6N;  ///< Garage objects tagged for rim set 6 (Niva)
+
+    void onCreate() override;
+    void onStart() override;
     static void describe(platform::Describer<DiskGameObjects>& d);
 };
 

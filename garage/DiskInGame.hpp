@@ -5,12 +5,10 @@
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Registry.hpp"
 
-namespace platform { class Camera; }
-
 namespace game {
 
-/// The driving scene's rim objects of the current car, gathered at each driving load (run state).
-/// (Gathering and showing arrive with the rims.)
+/// The driving scene's rim objects of the current car, gathered by tag when the object is created (run state);
+/// the car then shows its stored rim set. The other car's lists are left as they are (empty after a load).
 class DiskInGame final : public platform::Behaviour {
 public:
     static inline std::vector<platform::Object*> disk1;  ///< Driving-scene objects of rim set 1 (Vaz)
@@ -25,6 +23,8 @@ public:
     static inline std::vector<platform::Object*> disk4N;  ///< Driving-scene objects of rim set 4 (Niva)
     static inline std::vector<platform::Object*> disk5N;  ///< Driving-scene objects of rim set 5 (Niva)
     static inline std::vector<platform::Object*> disk6N;  ///< Driving-scene objects of rim set 6 (Niva)
+
+    void onCreate() override;
     static void describe(platform::Describer<DiskInGame>& d);
 };
 

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Registry.hpp"
 
-namespace platform { class Camera; }
-
 namespace game {
 
-/// The garage's spoiler objects of both cars, gathered by tag at each garage load (run state).
-/// (Gathering and the spoiler shop arrive with the spoilers.)
+/// The garage's spoiler objects of both cars, found by tag when the garage is created (run state; null when no
+/// active object carried the tag, so all ten must be active as the garage loads). At first run the Vaz shows
+/// its stored spoiler; the Niva keeps its scene state until CarBuy.onClickNiva.
 class SpoilerGameObjects final : public platform::Behaviour {
 public:
     static inline platform::Object* spoiler1 = nullptr;  ///< Spoiler 1 of the Vaz
@@ -23,6 +20,9 @@ public:
     static inline platform::Object* spoiler3N = nullptr;  ///< Spoiler 3 of the Niva
     static inline platform::Object* spoiler4N = nullptr;  ///< Spoiler 4 of the Niva
     static inline platform::Object* spoiler5N = nullptr;  ///< Spoiler 5 of the Niva
+
+    void onCreate() override;
+    void onStart() override;
     static void describe(platform::Describer<SpoilerGameObjects>& d);
 };
 

@@ -1,0 +1,13 @@
+#include "driving/RampFlyCoin.hpp"
+
+#include "progress/Coins.hpp"
+#include "progress/PlayerPrefsManager.hpp"
+
+namespace game {
+
+void RampFlyCoin::onTriggerLeave(platform::Component&) {
+    PlayerPrefsManager::money = coinsPlus(PlayerPrefsManager::money, kRewardCoins);
+    PlayerPrefsManager::UpdateCoins();
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "driving/screenshot.hpp"
+
+#include "platform/core/Log.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Render.hpp"
+#include "platform/render/RenderTexture.hpp"
+#include "platform/ui/Input.hpp"
+#include "progress/Missing.hpp"
+
+namespace game {
+
+void screenshot::onFrame() {
+    if (platform::input().keyPressedThisFrame(platform::Key::S)) TakeScreenshot();
+}
+
+void screenshot::TakeScreenshot() {
+    if (!present(renderTexture, "screenshot.renderTexture")) return;
+    if (platform::takeScreenshot(platform::Camera::main(), kFileName, renderTexture))
+        platform::logLine("game", "Screenshot saved.");
+}
+
+void screenshot::describe(platform::Describer<screenshot>& d) {
+    d.field("renderTexture", &screenshot::renderTexture).op("TakeScreenshot", &screenshot::TakeScreenshot);
+}
+
+}  // namespace game

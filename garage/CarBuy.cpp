@@ -1,0 +1,60 @@
+#include "garage/CarBuy.hpp"
+
+#include "garage/CarSelect.hpp"
+#include "garage/Showing.hpp"
+#include "platform/core/Object.hpp"
+#include "progress/Coins.hpp"
+#include "progress/Missing.hpp"
+#include "progress/PlayerPrefsDisk.hpp"
+#include "progress/PlayerPrefsManager.hpp"
+#include "progress/PlayerPrefsSpoiler.hpp"
+
+namespace game {
+
+namespace {
+
+void setActive(platform::Object* o, bool active, const char* what) {
+    if (present(o, what)) o->setActive(active);
+}
+
+}  // namespace
+
+void CarBuy::onClickArrows() {
+    const int car = CarSelect::currentCar;
+    if (car == 1 && PlayerPrefsManager::test1 == 0) {
+        setActive(PlayButton, false, "CarBuy.PlayButton");
+        setActive(CarBuyNiva, true, "CarBuy.CarBuyNiva");
+        setActive(Customize, false, "CarBuy.Customize");
+        setActive(ColorTool, false, "CarBuy.ColorTool");
+    } else if ((car == 1 && PlayerPrefsManager::test1 == 1) || car == 0) {
+        setActive(PlayButton, true, "CarBuy.PlayButton");
+        setActive(CarBuyNiva, false, "CarBuy.CarBuyNiva");
+        setActive(Customize, true, "CarBuy.Customize");
+    }
+}
+
+void CarBuy::onClickBuy() {
+    if (CarSelect::currentCar != 1 || PlayerPrefsManager::money < kNivaPrice || PlayerPrefsManager::test1 != 0)
+        return;
+    PlayerPrefsManager::money = coinsPlus(PlayerPrefsManager::money, -kNivaPrice);
+    PlayerPrefsManager::test1 = 1;
+    setActive(CarBuyNiva, false, "CarBuy.CarBuyNiva");
+    setActive(PlayButton, true, "CarBuy.PlayButton");
+    PlayerPrefsManager::UpdateNiva();
+    PlayerPrefsManager::UpdateCoins();
+    setActive(Customize, true, "CarBuy.Customize");
+}
+
+void CarBuy::onClickNiva() {
+    showSpoiler(garageSpoilers(1), PlayerPrefsSpoiler::spoilerDataN);
+    showRim(garageRims(1), PlayerPrefsDisk::diskDataN);
+}
+
+void CarBuy::describe(platform::Describer<CarBuy>& d) {
+    d.field("PlayButton", &CarBuy::PlayButton).field("CarBuyNiva", &CarBuy::CarBuyNiva);
+    d.field("Customize", &CarBuy::Customize).field("ColorTool", &CarBuy::ColorTool);
+    d.op("onClickArrows", &CarBuy::onClickArrows).op("onClickBuy", &CarBuy::onClickBuy);
+    d.op("onClickNiva", &CarBuy::onClickNiva);
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#include "garage/SpoilerBuy.hpp"
+
+#include "garage/CarSelect.hpp"
+#include "garage/Showing.hpp"
+#include "platform/core/Object.hpp"
+#include "progress/Coins.hpp"
+#include "progress/Missing.hpp"
+#include "progress/PlayerPrefsManager.hpp"
+#include "progress/PlayerPrefsSpoiler.hpp"
+
+namespace game {
+
+void SpoilerBuy::onClickBuy() {
+    const int car = CarSelect::currentCar;
+    if (car != 0 && car != 1) return;
+    if (PlayerPrefsManager::money < kSpoilerPrice) return;
+    PlayerPrefsManager::money = coinsPlus(PlayerPrefsManager::money, -kSpoilerPrice);
+    if (present(priceSpoiler, "SpoilerBuy.priceSpoiler")) priceSpoiler->setActive(false);
+    PlayerPrefsManager::UpdateCoins();
+    using P = PlayerPrefsSpoiler;
+    struct Flag {
+        int* value;
+        void (*update)();
+    };
+    const Flag vaz[5] = {{&P::spoiler1, &P::UpdateSpoiler1}, {&P::spoiler2, &P::UpdateSpoiler2},
+                         {&P::spoiler3, &P::UpdateSpoiler3}, {&P::spoiler4, &P::UpdateSpoiler4},
+                         {&P::spoiler5, &P::UpdateSpoiler5}};
+    const Flag niva[5] = {{&P::spoiler1N, &P::UpdateSpoiler1N}, {&P::spoiler2N, &P::UpdateSpoiler2N},
+                          {&P::spoiler3N, &P::UpdateSpoiler3N}, {&P::spoiler4N, &P::UpdateSpoiler4N},
+                          {&P::spoiler5N, &P::UpdateSpoiler5N}};
+    const SpoilerRefs spoilers = garageSpoilers(car);
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (!spoilers[i] || !spoilers[i]->activeSelf()) continue;
+        const Flag& flag = (car == 1 ? niva : vaz)[i];
+        *flag.value = 1;
+        flag.update();
+        return;
+    }
+}
+
+void SpoilerBuy::describe(platform::Describer<SpoilerBuy>& d) {
+    d.field("priceSpoiler", &SpoilerBuy::priceSpoiler).op("onClickBuy", &SpoilerBuy::onClickBuy);
+}
+
+}  // namespace game

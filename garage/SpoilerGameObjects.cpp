@@ -1,0 +1,32 @@
+#include "garage/SpoilerGameObjects.hpp"
+
+#include "garage/Showing.hpp"
+#include "platform/core/Scene.hpp"
+#include "progress/PlayerPrefsSpoiler.hpp"
+
+namespace game {
+
+void SpoilerGameObjects::onCreate() {
+    const platform::Scene& s = object().scene();
+    spoiler1 = s.findWithTag("Spoiler1");
+    spoiler2 = s.findWithTag("Spoiler2");
+    spoiler3 = s.findWithTag("Spoiler3");
+    spoiler4 = s.findWithTag("Spoiler4");
+    spoiler5 = s.findWithTag("Spoiler5");
+    spoiler1N = s.findWithTag("Spoiler1N");
+    spoiler2N = s.findWithTag("Spoiler2N");
+    spoiler3N = s.findWithTag("Spoiler3N");
+    spoiler4N = s.findWithTag("Spoiler4N");
+    spoiler5N = s.findWithTag("Spoiler5N");
+}
+
+void SpoilerGameObjects::onStart() { showSpoiler(garageSpoilers(0), PlayerPrefsSpoiler::spoilerData); }
+
+void SpoilerGameObjects::describe(platform::Describer<SpoilerGameObjects>& d) {
+    d.staticField("spoiler1", &spoiler1).staticField("spoiler2", &spoiler2).staticField("spoiler3", &spoiler3);
+    d.staticField("spoiler4", &spoiler4).staticField("spoiler5", &spoiler5).staticField("spoiler1N", &spoiler1N);
+    d.staticField("spoiler2N", &spoiler2N).staticField("spoiler3N", &spoiler3N);
+    d.staticField("spoiler4N", &spoiler4N).staticField("spoiler5N", &spoiler5N);
+}
+
+}  // namespace game
