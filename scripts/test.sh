@@ -3,7 +3,7 @@
 # BUILD_DIR, BUILD_TYPE and CMAKE_ARGS may be set to make another build (the CI's sanitizer run does).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages
-dir="${BUILD_DIR:-$ROOT/build}"
+dir="${BUILD_DIR:-$ROOT/build-tests}"  # apart from play.sh's Release build in build/
 # shellcheck disable=SC2086
 build "$dir" "${BUILD_TYPE:-RelWithDebInfo}" -DDG_BUILD_TESTS=ON ${CMAKE_ARGS:-}
 cd "$dir"
