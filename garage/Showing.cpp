@@ -1,5 +1,7 @@
 #include "garage/Showing.hpp"
 
+#include <string>
+
 #include "garage/DiskGameObjects.hpp"
 #include "garage/SpoilerGameObjects.hpp"
 #include "platform/core/Object.hpp"
@@ -34,6 +36,16 @@ SpoilerRefs garageSpoilers(int car) {
     using S = SpoilerGameObjects;
     if (car == 1) return {S::spoiler1N, S::spoiler2N, S::spoiler3N, S::spoiler4N, S::spoiler5N};
     return {S::spoiler1, S::spoiler2, S::spoiler3, S::spoiler4, S::spoiler5};
+}
+
+void findSpoilers(const platform::Object& anchor, const std::array<platform::Object**, 5>& vaz,
+                  const std::array<platform::Object**, 5>& niva) {
+    const platform::Scene& s = anchor.scene();
+    for (std::size_t k = 0; k < 5; ++k) {
+        const std::string tag = "Spoiler" + std::to_string(k + 1);
+        *vaz[k] = s.findWithTag(tag);
+        *niva[k] = s.findWithTag(tag + "N");
+    }
 }
 
 }  // namespace game

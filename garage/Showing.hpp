@@ -21,6 +21,10 @@ void showRim(const RimLists& lists, int k);
 void showSpoiler(const SpoilerRefs& spoilers, int s);
 /// A rim set is on show when the first object of its list is active (its own flag); an empty list never is.
 bool rimOnShow(const RimList& list);
+/// Sets the ten spoiler references of both cars from the scene's active objects tagged "Spoiler1".."Spoiler5"
+/// (the Vaz, `vaz`) and "Spoiler1N".."Spoiler5N" (the Niva, `niva`); null where a tag is not found.
+void findSpoilers(const platform::Object& anchor, const std::array<platform::Object**, 5>& vaz,
+                  const std::array<platform::Object**, 5>& niva);
 /// Finds every active object with `tag` of the scene that holds `anchor`.
 RimList gatherTag(const platform::Object& anchor, const char* tag);
 

@@ -7,17 +7,8 @@
 namespace game {
 
 void SpoilerGameObjects::onCreate() {
-    const platform::Scene& s = object().scene();
-    spoiler1 = s.findWithTag("Spoiler1");
-    spoiler2 = s.findWithTag("Spoiler2");
-    spoiler3 = s.findWithTag("Spoiler3");
-    spoiler4 = s.findWithTag("Spoiler4");
-    spoiler5 = s.findWithTag("Spoiler5");
-    spoiler1N = s.findWithTag("Spoiler1N");
-    spoiler2N = s.findWithTag("Spoiler2N");
-    spoiler3N = s.findWithTag("Spoiler3N");
-    spoiler4N = s.findWithTag("Spoiler4N");
-    spoiler5N = s.findWithTag("Spoiler5N");
+    findSpoilers(object(), {&spoiler1, &spoiler2, &spoiler3, &spoiler4, &spoiler5},
+                 {&spoiler1N, &spoiler2N, &spoiler3N, &spoiler4N, &spoiler5N});
 }
 
 void SpoilerGameObjects::onStart() { showSpoiler(garageSpoilers(0), PlayerPrefsSpoiler::spoilerData); }
