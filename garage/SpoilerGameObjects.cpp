@@ -1,7 +1,6 @@
 #include "garage/SpoilerGameObjects.hpp"
 
 #include "garage/Showing.hpp"
-#include "platform/core/Scene.hpp"
 #include "progress/PlayerPrefsSpoiler.hpp"
 
 namespace game {

@@ -2,7 +2,6 @@
 
 #include "garage/CarSelect.hpp"
 #include "garage/Showing.hpp"
-#include "platform/core/Scene.hpp"
 #include "progress/PlayerPrefsSpoiler.hpp"
 
 namespace game {
