@@ -399,6 +399,7 @@ struct GlRenderer::Impl {
     int shadowSize = 0;
     int width = 0, height = 0;
     bool sceneOpen = false;
+    bool gles = false;  ///< OpenGL ES 3.0 context: ES names of the few calls that differ
 
     FontAtlas font;
     bool fontTried = false;
@@ -637,6 +638,7 @@ GlRenderer::~GlRenderer() {
 
 std::string GlRenderer::init(bool glesShaders) {
     Impl& d = *m_impl;
+    d.gles = glesShaders;
     const std::string header = glesShaders ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                            : "#version 330 core\n";
     std::string err;
@@ -685,7 +687,8 @@ void GlRenderer::beginFrame(int width, int height) {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, d.width, d.height);
         glClearColor(0, 0, 0, 1);
-        glClearDepth(1.0);
+        if (d.gles) glClearDepthf(1.0f);
+        else glClearDepth(1.0);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }

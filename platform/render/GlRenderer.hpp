@@ -72,8 +72,9 @@ public:
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;
-    /// Creates the context and makes it current. Error message or empty.
-    std::string create();
+    /// Creates the context (OpenGL 3.3 core, or OpenGL ES 3.0 with `gles`) and makes it current. Error
+    /// message or empty.
+    std::string create(bool gles = false);
     void makeCurrent();
 
 private:

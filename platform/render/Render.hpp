@@ -35,6 +35,9 @@ struct WindowOptions {
     /// No window: draw into an off-screen frame through EGL (Mesa, no X needed). For tests, benchmarks and
     /// pictures of headless runs; nothing is polled.
     bool offscreen = false;
+    /// Off-screen mode only: an OpenGL ES 3.0 context instead of desktop 3.3 core, the API a phone build
+    /// draws with; tests use it to run the same shaders and calls there.
+    bool gles = false;
     std::string assetsDir;             ///< Texture files named by materials are looked up here.
     /// Widget events (button presses, slider moves, typed text) are queued here and run in the input phase.
     /// Without one the widgets are drawn but do not react.

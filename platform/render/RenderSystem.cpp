@@ -236,7 +236,7 @@ std::string RenderSystem::open() {
     d.width = std::max(1, d.options.width);
     d.height = std::max(1, d.options.height);
     if (d.options.offscreen) {
-        if (std::string err = d.offscreen.create(); !err.empty()) return "off-screen drawing: " + err;
+        if (std::string err = d.offscreen.create(d.options.gles); !err.empty()) return "off-screen drawing: " + err;
     } else {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -259,12 +259,13 @@ std::string RenderSystem::open() {
         SDL_GL_GetDrawableSize(d.window, &d.width, &d.height);
         SDL_SetWindowMinimumSize(d.window, 480, 270);
     }
-    if (epoxy_gl_version() < 33) return "OpenGL 3.3 is needed; the driver offers " +
-                                        std::to_string(epoxy_gl_version() / 10) + "." +
-                                        std::to_string(epoxy_gl_version() % 10);
+    const bool gles = !epoxy_is_desktop_gl();
+    if (epoxy_gl_version() < (gles ? 30 : 33))
+        return std::string(gles ? "OpenGL ES 3.0" : "OpenGL 3.3") + " is needed; the driver offers " +
+               std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
     d.renderer->setAssetsDir(d.options.assetsDir);
-    if (std::string err = d.renderer->init(false); !err.empty()) return err;
-    if (std::string err = d.gui->init(false, d.options.assetsDir); !err.empty()) return err;
+    if (std::string err = d.renderer->init(gles); !err.empty()) return err;
+    if (std::string err = d.gui->init(gles, d.options.assetsDir); !err.empty()) return err;
     if (d.window) {
         d.gui->makeCurrent();
         ImGui_ImplSDL2_InitForOpenGL(d.window, d.glContext);
