@@ -3,8 +3,10 @@
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <set>
 #include <sstream>
@@ -187,9 +189,55 @@ std::string at(const std::string& file, const Node& n, const std::string& object
 using ObjectDesc = SceneFile::ObjectDesc;
 using ComponentDesc = SceneFile::ComponentDesc;
 
+/// A prefab file read and parsed into its YAML tree, or why it could not be.
+struct ParsedPrefab {
+    std::string file;
+    bool found = false;
+    bool tooDeep = false;
+    Node root;
+    std::string error;
+};
+
+ParsedPrefab parsePrefabFile(const std::string& scenesDir, const std::string& name) {
+    ParsedPrefab p;
+    p.file = (std::filesystem::path(scenesDir) / "prefabs" / (name + ".yaml")).string();
+    std::string text;
+    if (!readTextFile(p.file, text)) return p;
+    p.found = true;
+    if (nestingTooDeep(text)) {
+        p.tooDeep = true;
+        return p;
+    }
+    p.root = parseYaml(text, p.file, p.error);
+    return p;
+}
+
+bool plainPrefabName(const std::string& name) {
+    return !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
+}
+
 class Parser {
 public:
     Parser(std::string scenesDir) : m_dir(std::move(scenesDir)) {}
+
+    /// Starts parsing, on worker threads, the prefab files that `text` appears to name ("prefab: NAME"), so
+    /// that they are ready when the scene's own tree reaches them: the YAML scanner is most of a load. Each
+    /// prefab file is parsed once per scene however many instances it has. A name that is not used after all
+    /// (in a comment, say) costs a parse and nothing else; errors surface only where a prefab is used.
+    void prefetch(const std::string& text) {
+        static constexpr std::string_view kKey = "prefab:";
+        for (std::size_t at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at + kKey.size())) {
+            std::size_t b = at + kKey.size();
+            while (b < text.size() && (text[b] == ' ' || text[b] == '\t')) ++b;
+            std::size_t e = b;
+            while (e < text.size() && (std::isalnum(static_cast<unsigned char>(text[e])) || text[e] == '_' ||
+                                       text[e] == '-'))
+                ++e;
+            const std::string name = text.substr(b, e - b);
+            if (name.empty() || m_prefabs.count(name)) continue;
+            m_prefabs.emplace(name, std::async(std::launch::async, parsePrefabFile, m_dir, name).share());
+        }
+    }
 
     std::string error;
 
@@ -360,20 +408,23 @@ public:
                     ObjectDesc& out, int depth) {
         if (depth >= kMaxPrefabDepth)
             return fail(file, at_, parentPath, "prefab \"" + name + "\" nests too deeply (a prefab that holds itself?)");
-        if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
+        if (!plainPrefabName(name))
             return fail(file, at_, parentPath, "prefab name \"" + name + "\" is not a plain name");
-        const std::string prefabFile = (std::filesystem::path(m_dir) / "prefabs" / (name + ".yaml")).string();
-        std::string text;
-        if (!readTextFile(prefabFile, text))
-            return fail(file, at_, parentPath, "prefab \"" + name + "\" not found (" + prefabFile + ")");
-        std::string yerr;
-        if (nestingTooDeep(text)) return fail(file, at_, parentPath, prefabFile + ": values nested too deeply");
-        Node root = parseYaml(text, prefabFile, yerr);
-        if (!yerr.empty()) {
-            error = yerr;
+        auto it = m_prefabs.find(name);
+        if (it == m_prefabs.end()) {
+            std::promise<ParsedPrefab> now;
+            now.set_value(parsePrefabFile(m_dir, name));
+            it = m_prefabs.emplace(name, now.get_future().share()).first;
+        }
+        const ParsedPrefab& prefab = it->second.get();
+        if (!prefab.found)
+            return fail(file, at_, parentPath, "prefab \"" + name + "\" not found (" + prefab.file + ")");
+        if (prefab.tooDeep) return fail(file, at_, parentPath, prefab.file + ": values nested too deeply");
+        if (!prefab.error.empty()) {
+            if (error.empty()) error = prefab.error;
             return false;
         }
-        return parseObject(root, prefabFile, parentPath, out, depth + 1);
+        return parseObject(prefab.root, prefab.file, parentPath, out, depth + 1);
     }
 
 private:
@@ -382,6 +433,7 @@ private:
         return false;
     }
     std::string m_dir;
+    std::map<std::string, std::shared_future<ParsedPrefab>> m_prefabs;  ///< by prefab name
 };
 
 /// Reads fields while a scene is built; resolves paths against the scene being built.
@@ -507,6 +559,8 @@ std::unique_ptr<SceneFile> SceneFile::load(const std::string& scenesDir, const s
 
 std::unique_ptr<SceneFile> SceneFile::parse(const std::string& text, const std::string& fileLabel,
                                             const std::string& scenesDir, std::string& error) {
+    Parser p(scenesDir);
+    p.prefetch(text);
     Node root = parseYaml(text, fileLabel, error);
     if (!error.empty()) return nullptr;
     if (!root.isMap()) {
@@ -514,7 +568,6 @@ std::unique_ptr<SceneFile> SceneFile::parse(const std::string& text, const std::
         return nullptr;
     }
     auto sf = std::make_unique<SceneFile>();
-    Parser p(scenesDir);
     for (const auto& [k, v] : root.entries) {
         if (k == "scene") {
             if (!v.isScalar() || v.scalar.empty()) {

@@ -190,6 +190,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "no asset named \"chrome\""}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
+TEST_F(SceneFileTest, ABrokenPrefabIsReportedAtItsOwnLineHoweverOftenItIsUsed) {
+    // Prefab files are parsed ahead, once per scene: the error still names the prefab's file and line, and a
+    // name that only a comment mentions is no error.
+    prefab("wheel", "name: Wheel\ncomponents: [ { type: Renderer, material: grey }\n");
+    scene("a", "scene: a\n# prefab: ghost\nobjects:\n  - prefab: wheel\n    name: A\n  - prefab: wheel\n    name: B\n");
+    const std::string err = tryStart({"a"});
+    EXPECT_NE(err.find("wheel.yaml:"), std::string::npos) << err;
+    EXPECT_EQ(err.find("ghost"), std::string::npos) << err;
+}
+
 TEST_F(SceneFileTest, ARecursivePrefabIsRefused) {
     prefab("loop", "name: Loop\nchildren:\n  - prefab: loop\n");
     scene("a", "scene: a\nobjects:\n  - prefab: loop\n");
