@@ -235,7 +235,11 @@ public:
                 ++e;
             const std::string name = text.substr(b, e - b);
             if (name.empty() || m_prefabs.count(name)) continue;
-            m_prefabs.emplace(name, std::async(std::launch::async, parsePrefabFile, m_dir, name).share());
+            try {
+                m_prefabs.emplace(name, std::async(std::launch::async, parsePrefabFile, m_dir, name).share());
+            } catch (const std::system_error&) {
+                return;  // no thread to spare: the rest parse in place when they are reached
+            }
         }
     }
 
