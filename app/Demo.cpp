@@ -34,6 +34,7 @@ public:
         say("garage: " + std::to_string(PlayerPrefsManager::money) + " coins");
         seconds(1.0);
         shot("garage");
+        customize();
         press("/Canvas/UiEdit/SettingsButton");
         seconds(0.6);
         press("/Canvas/SettingsPanel/ControlsButton");
@@ -85,6 +86,46 @@ private:
             return;
         }
         m_rt.ui().queue([b] { b->click(); });
+        m_rt.frame();
+    }
+
+    /// Customize mode: each tool with a preview, then home, which takes the unbought previews back.
+    void customize() {
+        press("/Canvas/UiEdit/CustomizeButton");
+        seconds(0.4);
+        press("/Canvas/PanelEdit/PaintButton");
+        press("/Canvas/ColorTool/Red");
+        seconds(0.4);
+        shot("paint");
+        press("/Canvas/PanelEdit/RimsButton");
+        press("/Canvas/DiskPanel/Rim3");
+        seconds(0.4);
+        shot("rims");
+        press("/Canvas/PanelEdit/SpoilerButton");
+        press("/Canvas/SpoilerPanel/Spoiler2");
+        seconds(0.4);
+        shot("spoiler");
+        press("/Canvas/PanelEdit/StanceButton");
+        slide("/Canvas/PeredokPanel/Slider", 6.0f);
+        seconds(0.4);
+        shot("stance");
+        press("/Canvas/PanelEdit/PlateButton");
+        seconds(0.4);
+        shot("plate");
+        press("/Canvas/PanelEdit/HomeButton");
+        seconds(0.6);
+    }
+
+    void slide(const std::string& path, float value) {
+        if (stopped()) return;
+        platform::Object* o = m_rt.engine().scene()->findByPath(path);
+        platform::Slider* s = o ? o->getComponent<platform::Slider>() : nullptr;
+        if (!s || !o->activeInHierarchy()) {
+            say("no slider at " + path + "; skipped");
+            m_failed = true;
+            return;
+        }
+        m_rt.ui().queue([s, value] { s->slide(value); });
         m_rt.frame();
     }
 

@@ -1,12 +1,24 @@
 #include "garage/registerGarage.hpp"
 
+#include "garage/AwakeCarPlateCheck.hpp"
+#include "garage/BuyColor.hpp"
 #include "garage/CarBuy.hpp"
+#include "garage/CarNumberEdit.hpp"
 #include "garage/CarSelect.hpp"
+#include "garage/ColorButton.hpp"
+#include "garage/ColorChanger.hpp"
 #include "garage/Customize.hpp"
 #include "garage/DiskBuy.hpp"
 #include "garage/DiskChange.hpp"
 #include "garage/DiskGameObjects.hpp"
 #include "garage/DiskInGame.hpp"
+#include "garage/Done.hpp"
+#include "garage/DoneInput.hpp"
+#include "garage/ExitCustomize.hpp"
+#include "garage/InputNumberPlate.hpp"
+#include "garage/OnClickSpoiler.hpp"
+#include "garage/PeredokDoneButton.hpp"
+#include "garage/PeredokIngame.hpp"
 #include "garage/PeredokSlider.hpp"
 #include "garage/Play.hpp"
 #include "garage/SpoilerBuy.hpp"
@@ -14,6 +26,10 @@
 #include "garage/SpoilerGameObjects.hpp"
 #include "garage/SpoilerInGame.hpp"
 #include "garage/awakemanager.hpp"
+#include "garage/GarageCameraAim.hpp"
+#include "garage/cameramove.hpp"
+#include "garage/isimplaka.hpp"
+#include "garage/onClickDisk.hpp"
 #include "garage/onClickPeredok.hpp"
 #include "platform/render/Camera.hpp"
 
@@ -29,6 +45,16 @@ void registerGarage() {
     r.add<PeredokSlider>("PeredokSlider");
     r.add<awakemanager>("awakemanager");
     r.add<onClickPeredok>("onClickPeredok");
+    r.add<BuyColor>("BuyColor");
+    r.add<CarNumberEdit>("CarNumberEdit");
+    r.add<ColorButton>("ColorButton");
+    r.add<ColorChanger>("ColorChanger");
+    r.add<Done>("Done");
+    r.add<ExitCustomize>("ExitCustomize");
+    r.add<OnClickSpoiler>("OnClickSpoiler");
+    r.add<cameramove>("cameramove");
+    r.add<GarageCameraAim>("GarageCameraAim");
+    r.add<onClickDisk>("onClickDisk");
     r.add<Play>("Play");
     r.add<CarBuy>("CarBuy");
     r.add<DiskChange>("DiskChange");
@@ -36,6 +62,12 @@ void registerGarage() {
     r.add<SpoilerChange>("SpoilerChange");
     r.add<SpoilerBuy>("SpoilerBuy");
     r.add<SpoilerInGame>("SpoilerInGame");
+    r.add<PeredokDoneButton>("PeredokDoneButton");
+    r.add<PeredokIngame>("PeredokIngame");
+    r.add<InputNumberPlate>("InputNumberPlate");
+    r.add<DoneInput>("DoneInput");
+    r.add<AwakeCarPlateCheck>("AwakeCarPlateCheck");
+    r.add<isimplaka>("isimplaka");
 }
 
 }  // namespace game

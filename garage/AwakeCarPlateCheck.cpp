@@ -1,0 +1,26 @@
+#include "garage/AwakeCarPlateCheck.hpp"
+
+#include "platform/ui/Widgets.hpp"
+#include "progress/Missing.hpp"
+#include "progress/PlayerPrefsManager.hpp"
+
+namespace game {
+
+void showPlate(platform::Text3D* front, platform::Text3D* back, platform::Text3D* front2, platform::Text3D* back2,
+               const std::string& text, const char* owner) {
+    const std::pair<platform::Text3D*, const char*> plates[] = {
+        {front, ".textFront"}, {back, ".textBack"}, {front2, ".textFront2"}, {back2, ".textBack2"}};
+    for (const auto& [plate, field] : plates)
+        if (present(plate, (std::string(owner) + field).c_str())) plate->text = text;
+}
+
+void AwakeCarPlateCheck::onStart() {
+    showPlate(textFront, textBack, textFront2, textBack2, PlayerPrefsManager::plateNumber, "AwakeCarPlateCheck");
+}
+
+void AwakeCarPlateCheck::describe(platform::Describer<AwakeCarPlateCheck>& d) {
+    d.field("textFront", &AwakeCarPlateCheck::textFront).field("textBack", &AwakeCarPlateCheck::textBack);
+    d.field("textFront2", &AwakeCarPlateCheck::textFront2).field("textBack2", &AwakeCarPlateCheck::textBack2);
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#include "garage/BuyColor.hpp"
+
+#include "garage/CarSelect.hpp"
+#include "garage/Paint.hpp"
+#include "progress/Coins.hpp"
+#include "progress/PlayerPrefsManager.hpp"
+
+namespace game {
+
+void BuyColor::Buy() {
+    const int car = CarSelect::currentCar;
+    if (car != 0 && car != 1) return;
+    if (PlayerPrefsManager::money < kPaintPrice) return;
+    PlayerPrefsManager::money = coinsPlus(PlayerPrefsManager::money, -kPaintPrice);
+    PlayerPrefsManager::UpdateCoins();
+    setActiveChecked(ColorPrice, false, "BuyColor.ColorPrice");
+    const auto paints = carPaints(car);
+    for (Paint p : {Paint::Red, Paint::Yellow, Paint::Green, Paint::Black}) {
+        const CarPaint& c = paintOf(paints, p);
+        if (*c.flag != 1) continue;
+        *c.owned = 1;
+        c.updateOwned();
+    }
+}
+
+void BuyColor::describe(platform::Describer<BuyColor>& d) {
+    d.field("ColorPrice", &BuyColor::ColorPrice).op("Buy", &BuyColor::Buy);
+}
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#include "garage/Done.hpp"
+
+#include "garage/Paint.hpp"
+
+namespace game {
+
+void Done::done() { setActiveChecked(ColorTool, false, "Done.ColorTool"); }
+
+void Done::describe(platform::Describer<Done>& d) { d.field("ColorTool", &Done::ColorTool).op("done", &Done::done); }
+
+}  // namespace game

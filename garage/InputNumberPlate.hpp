@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Registry.hpp"
+
+namespace platform { class InputField; }
+
+namespace game {
+
+/// The plate input field's set-up: limits what can be typed; the confirm step takes any text it holds.
+class InputNumberPlate final : public platform::Behaviour {
+public:
+    static constexpr int kPlateLength = 12;  ///< Characters a plate text can have.
+
+    platform::InputField* plate = nullptr;  ///< The plate input field.
+
+    void onCreate() override;
+    static void describe(platform::Describer<InputNumberPlate>& d);
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "garage/PeredokDoneButton.hpp"
+
+#include "platform/core/Object.hpp"
+#include "progress/Missing.hpp"
+
+namespace game {
+
+void PeredokDoneButton::onClickDone() {
+    if (present(slider, "PeredokDoneButton.slider")) slider->setActive(false);
+}
+
+void PeredokDoneButton::describe(platform::Describer<PeredokDoneButton>& d) {
+    d.field("slider", &PeredokDoneButton::slider).op("onClickDone", &PeredokDoneButton::onClickDone);
+}
+
+}  // namespace game

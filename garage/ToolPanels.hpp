@@ -1,0 +1,31 @@
+#pragma once
+
+#include <initializer_list>
+
+namespace platform {
+class Camera;
+class Object;
+}  // namespace platform
+
+namespace game {
+
+/// One step of a customize-mode tool button: a panel to show or hide, with the name it is logged under when
+/// the scene lacks it.
+struct PanelSwitch {
+    platform::Object* panel;
+    bool active;
+    const char* what;
+};
+
+/// The preview cameras of one car that a tool button switches, each on or off, in the order given.
+struct CameraSwitch {
+    platform::Camera* camera;
+    bool enabled;
+};
+
+/// Sets the panels in order, then, for car 0 or 1 only, that car's cameras in order. A missing panel or
+/// camera is logged once and skipped.
+void switchTool(std::initializer_list<PanelSwitch> panels, std::initializer_list<CameraSwitch> vaz,
+                std::initializer_list<CameraSwitch> niva);
+
+}  // namespace game
