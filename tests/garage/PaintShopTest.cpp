@@ -36,7 +36,8 @@ const char* const kPaintYaml =
     "      - { type: BuyColor, ColorPrice: /ColorPrice }\n"
     "  - { name: Setup, components: [{ type: awakemanager, vaz2107: vazBody, Niva: nivaBody }] }\n"
     "  - { name: Table, tag: Player }\n"
-    "  - { name: Wanderer, transform: { position: [10, 4, 6] }, components: [{ type: cameramove }] }\n";
+    "  - { name: Wanderer, transform: { position: [10, 4, 6] }, components: [{ type: cameramove },\n"
+    "      { type: GarageCameraAim, target: /Table, offset: [0, 1, 0] }] }\n";
 
 class PaintShopTest : public garagetest::GarageTest {
 protected:
@@ -275,6 +276,9 @@ TEST_F(PaintShopTest, WandererHeadsForTheOriginFirstThenForTargetsRoundItsStart)
     EXPECT_GT(std::abs(next.x - picked.x) + std::abs(next.y - picked.y), 0.01f) << "a new target after 2 s";
     EXPECT_LE(std::abs(next.x - 10), 2.01f);
     EXPECT_LE(std::abs(next.y - 4), 2.01f);
+    // Wherever it drifted, the camera's aim keeps it looking at the point above the turntable.
+    const Vec3 toAim = platform::normalize(Vec3{0, 1, 0} - t.position());
+    EXPECT_GT(platform::dot(t.forward(), toAim), 0.999f);
 }
 
 }  // namespace
