@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class RenderSystem;
 class Store;
 class UiSystem;
 
@@ -55,6 +56,10 @@ public:
     /// The windowed loop until the window closes; returns the exit code.
     int runLoop();
 
+    /// The drawing system (window or off-screen frame), null when nothing is drawn: its frame statistics and
+    /// read-back, for benchmarks and tools.
+    RenderSystem* window() { return m_window; }
+
     Engine& engine() { return *m_engine; }
     UiSystem& ui() { return *m_ui; }
     /// The store file path (empty in memory).
@@ -69,7 +74,7 @@ private:
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<UiSystem> m_ui;
     std::vector<std::unique_ptr<System>> m_systems;
-    class RenderSystem* m_window = nullptr;  ///< The window's system, when there is one (in m_systems).
+    RenderSystem* m_window = nullptr;  ///< The window's system, when there is one (in m_systems).
 };
 
 /// Registers every engine component type (widgets, drawing, physics, sound...).
