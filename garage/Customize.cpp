@@ -6,6 +6,7 @@
 #include "garage/CarSelect.hpp"
 #include "garage/Paint.hpp"
 #include "garage/Showing.hpp"
+#include "garage/ToolPanels.hpp"
 #include "garage/awakemanager.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Scene.hpp"
@@ -20,8 +21,6 @@ namespace {
 
 /// Turntable speed of the garage view, degrees per second.
 constexpr float kTurntableSpeed = 4.0f;
-/// How a missing preview camera is logged (once).
-constexpr const char* kPreviewWhat = "Customize: a preview camera (CamLeftVaz ... CamSpoilerNiva)";
 
 bool isSet(const int* v) { return v && *v == 1; }
 
@@ -77,7 +76,7 @@ void Customize::onCreate() {
         *p.camera = o ? o->getComponent<platform::Camera>() : nullptr;
     }
     for (platform::Camera* c : {VazLeft, VazFront, spoilerVaz, NivaLeft, NivaFront, spoilerNiva})
-        setEnabledChecked(c, false, kPreviewWhat);
+        setEnabledChecked(c, false, kPreviewCameraWhat);
 }
 
 void Customize::CustomizeClick() {
@@ -88,9 +87,9 @@ void Customize::CustomizeClick() {
     setEnabledChecked(mainCamera, false, "Customize.mainCamera");
     const int car = CarSelect::currentCar;
     if (car != 0 && car != 1) return;
-    setEnabledChecked(car == 1 ? NivaLeft : VazLeft, true, kPreviewWhat);
-    setEnabledChecked(car == 1 ? VazLeft : NivaLeft, false, kPreviewWhat);
-    setEnabledChecked(spoilerNiva, false, kPreviewWhat);
+    setEnabledChecked(car == 1 ? NivaLeft : VazLeft, true, kPreviewCameraWhat);
+    setEnabledChecked(car == 1 ? VazLeft : NivaLeft, false, kPreviewCameraWhat);
+    setEnabledChecked(spoilerNiva, false, kPreviewCameraWhat);
 }
 
 void Customize::onClickHomeButton() {
@@ -115,7 +114,7 @@ void Customize::onClickHomeButton() {
     if (!known) return;
     const std::array<platform::Camera*, 3> views =
         car == 1 ? std::array{NivaLeft, NivaFront, spoilerNiva} : std::array{VazLeft, VazFront, spoilerVaz};
-    for (platform::Camera* c : views) setEnabledChecked(c, false, kPreviewWhat);
+    for (platform::Camera* c : views) setEnabledChecked(c, false, kPreviewCameraWhat);
     takeBackPaint(car == 1 ? Niva : vaz, car, car == 1 ? "Customize.Niva" : "Customize.vaz");
     takeBackRims(car);
     takeBackSpoilers(car);

@@ -11,7 +11,7 @@ void switchTool(std::initializer_list<PanelSwitch> panels, std::initializer_list
     const int car = CarSelect::currentCar;
     if (car != 0 && car != 1) return;
     for (const CameraSwitch& c : car == 1 ? niva : vaz)
-        setEnabledChecked(c.camera, c.enabled, "Customize: a preview camera (CamLeftVaz ... CamSpoilerNiva)");
+        setEnabledChecked(c.camera, c.enabled, kPreviewCameraWhat);
 }
 
 }  // namespace game

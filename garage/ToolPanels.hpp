@@ -17,6 +17,9 @@ struct PanelSwitch {
     const char* what;
 };
 
+/// How a missing preview camera is logged (once), by the tool buttons and the mode switch alike.
+inline constexpr const char* kPreviewCameraWhat = "Customize: a preview camera (CamLeftVaz ... CamSpoilerNiva)";
+
 /// The preview cameras of one car that a tool button switches, each on or off, in the order given.
 struct CameraSwitch {
     platform::Camera* camera;
