@@ -19,9 +19,6 @@ namespace game {
 
 namespace {
 
-/// Turntable speed of the garage view, degrees per second.
-constexpr float kTurntableSpeed = 4.0f;
-
 bool isSet(const int* v) { return v && *v == 1; }
 
 /// White over a previewed paint that the car does not own. Black decides before green; yellow and red are
@@ -100,7 +97,7 @@ void Customize::onClickHomeButton() {
         for (Paint x : {Paint::Black, Paint::Green, Paint::White, Paint::Yellow, Paint::Red})
             paintOf(p, x).updateFlag();
     }
-    awakemanager::rotateSpeed = kTurntableSpeed;
+    awakemanager::rotateSpeed = awakemanager::kGarageViewSpeed;
     setActiveChecked(CustomizeButton, true, "Customize.CustomizeButton");
     setActiveChecked(UiEdit, true, "Customize.UiEdit");
     const std::pair<platform::Object*, const char*> closing[] = {

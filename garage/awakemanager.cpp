@@ -11,9 +11,6 @@ namespace game {
 
 namespace {
 
-/// Turntable speed of the garage view, degrees per second.
-constexpr float kTurntableSpeed = 4.0f;
-
 /// The first of green, yellow, red, black that is selected decides: its colour when owned, else white. With
 /// none of them selected the material keeps its colour.
 void showStoredPaint(platform::Material* m, int car, const char* what) {
@@ -32,7 +29,7 @@ void awakemanager::onStart() {
     platform::setQualityLevel(PlayerPrefsDisk::quality);
     showStoredPaint(vaz2107, 0, "awakemanager.vaz2107");
     showStoredPaint(Niva, 1, "awakemanager.Niva");
-    rotateSpeed = kTurntableSpeed;
+    rotateSpeed = kGarageViewSpeed;
 }
 
 void awakemanager::onPhysicsStep() {

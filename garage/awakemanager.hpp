@@ -11,6 +11,7 @@ namespace game {
 /// physics step it turns the object tagged "Player" about its own vertical axis. Run state: the turntable speed.
 class awakemanager final : public platform::Behaviour {
 public:
+    static constexpr float kGarageViewSpeed = 4.0f;  ///< Turntable speed while the garage view is shown, °/s.
     /// Turntable speed, degrees per second: 0 at program start and in customize mode, 4 in the garage view.
     static inline float rotateSpeed = 0.0f;
 
