@@ -505,7 +505,8 @@ struct GlRenderer::Impl {
 
     /// Triangles of a 3D text in its object's frame, shared by every text with the same content.
     TextMesh* textMesh(const Text3D& t) {
-        const std::string key = t.align + '\x1f' + std::to_string(t.characterSize) + '\x1f' + t.text;
+        const std::string key = t.align + '\x1f' + std::to_string(t.characterSize) + '\x1f' +
+                                std::to_string(t.maxWidth) + '\x1f' + t.text;
         auto [it, fresh] = texts.try_emplace(key);
         TextMesh& m = it->second;
         m.lastFrame = frame;
@@ -513,7 +514,12 @@ struct GlRenderer::Impl {
         const std::vector<FontAtlas::Quad> quads = font.layout(t.text, t.align);
         std::vector<float> v;
         v.reserve(quads.size() * 6 * 5);
-        const float s = t.characterSize;
+        float s = t.characterSize;
+        if (t.maxWidth > 0.0f && !quads.empty()) {
+            float left = quads.front().x0, right = quads.front().x1;
+            for (const auto& q : quads) left = std::min(left, q.x0), right = std::max(right, q.x1);
+            if ((right - left) * s > t.maxWidth) s = t.maxWidth / (right - left);
+        }
         // The reader stands on the +z side looking along −z, so the reader's right is the object's −x.
         auto put = [&](float x, float y, float u, float w) { v.insert(v.end(), {-x * s, y * s, 0.0f, u, w}); };
         for (const auto& q : quads) {

@@ -182,6 +182,7 @@ void InputField::describe(Describer<InputField>& d) {
 
 void Text3D::describe(Describer<Text3D>& d) {
     d.field("text", &Text3D::text).field("characterSize", &Text3D::characterSize).field("color", &Text3D::color);
+    d.field("maxWidth", &Text3D::maxWidth);
     d.field("align", &Text3D::align);
 }
 

@@ -130,6 +130,9 @@ class Text3D final : public Component {
 public:
     std::string text;
     float characterSize = 0.1f;  ///< Height of a capital letter, m.
+    /// Widest the text may be, m (0: no limit): a longer text is drawn smaller as a whole, so that a number
+    /// plate of the player's own stays on its plate.
+    float maxWidth = 0.0f;
     Color color = Color::black();
     std::string align = "center";
     static void describe(Describer<Text3D>& d);

@@ -98,4 +98,41 @@ TEST(Text3DDraw, CyrillicPlateTextDrawsGlyphsInsideItsRectangle) {
     EXPECT_EQ(back, 0);
 }
 
+TEST(Text3DDraw, ATextWiderThanItsLimitIsDrawnSmallerToFit) {
+    TestScene s;
+    ASSERT_EQ(s.startError(), "");
+    Camera& cam = s.camera("Cam", {0, 0, -2}, 0, {1, 1, 1, 1});
+    RenderTexture& rt = s.add("Shot").addComponent<RenderTexture>();
+    rt.width = 400;
+    rt.height = 200;
+    cam.targetTexture = &rt;
+    Text3D& text = s.add("Plate", {0, 0, 0}, {0, 180, 0}).addComponent<Text3D>();
+    text.text = "AZ-77-ƏŞ-99-";  // twelve characters, well over 1 m wide at this size
+    text.characterSize = 0.15f;
+    text.color = Color::black();
+    auto darkColumns = [&](int& first, int& last) {
+        if (!cam.render()) return false;
+        RenderTexture::setActive(&rt);
+        Image img;
+        std::string err;
+        const bool ok = readPixels(img, 0, 0, 400, 200, err);
+        RenderTexture::setActive(nullptr);
+        first = 400, last = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (img.at(x, y)[0] < 128) first = std::min(first, x), last = std::max(last, x);
+        return ok;
+    };
+    int first = 0, last = 0;
+    if (!darkColumns(first, last)) GTEST_SKIP() << "no GL driver for off-screen drawing";
+    // At 2 m with 60° the frame's 200 px rows span 2.31 m: 86.6 px a metre across as well.
+    const float pxPerMetre = 86.6f;
+    EXPECT_GT(static_cast<float>(last - first), 0.9f * pxPerMetre) << "unlimited, the text is wider than 0.9 m";
+    text.maxWidth = 0.5f;
+    ASSERT_TRUE(darkColumns(first, last));
+    EXPECT_LE(static_cast<float>(last - first), 0.5f * pxPerMetre + 3) << "limited to 0.5 m";
+    EXPECT_GT(static_cast<float>(last - first), 0.4f * pxPerMetre) << "and drawn at that width, not smaller";
+    EXPECT_NEAR((first + last) / 2.0f, 200.0f, 4.0f) << "still centred";
+}
+
 }  // namespace
