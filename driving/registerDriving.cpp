@@ -3,6 +3,7 @@
 #include "driving/CarCameraFollow.hpp"
 #include "driving/CarControl.hpp"
 #include "driving/ChosenCarBody.hpp"
+#include "driving/RollAssist.hpp"
 #include "driving/DisplaySpeed.hpp"
 #include "driving/DriftInGame.hpp"
 #include "driving/EasySuspension.hpp"
@@ -39,6 +40,7 @@ void registerDriving() {
     r.add<TeleportReset>("TeleportReset");
     r.add<TargetFps>("TargetFps");
     r.add<ChosenCarBody>("ChosenCarBody");
+    r.add<RollAssist>("RollAssist");
     r.add<CarCollisionCheck>("CarCollisionCheck");
     r.add<CarReset>("CarReset");
     r.add<Dizilerogrenim>("Dizilerogrenim");

@@ -1,6 +1,7 @@
 // The handling figures both cars must meet on the test track, measured in headless runs. Each test prints what
 // it measured, so a tuning change shows its effect.
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 
@@ -153,6 +154,33 @@ TEST_P(Handling, TwoWheelModeLiftsTheInnerWheelsNormalModeDoesNot) {
     EXPECT_EQ(lifted[1], 0.0f);
     EXPECT_GT(upright[0], 0.95f);
     EXPECT_GT(upright[1], 0.95f);
+}
+
+TEST_P(Handling, TwoWheelModeRidesASustainedTurnOnTwoWheelsWithoutRollingOver) {
+    // Half lock on the throttle for 4 s at three speeds: the raised centre of mass lifts the inner wheels and
+    // keeps them up, the roll assist holds the body short of tipping over, and straightened it lands upright.
+    for (float speed : {40.0f, 60.0f, 80.0f}) {
+        load(GetParam().index, 3.0f);
+        seconds(0.5f);
+        axes(1.0f, 0.0f);
+        until(30.0f, [&] { return control().speed >= speed; });
+        axes(1.0f, 0.5f);
+        float run = 0.0f, lifted = 0.0f, lowestUp = 1.0f;
+        for (int i = 0; i < 240; ++i) {
+            frames(1);
+            const bool up = !wheel("FR").isGrounded() && !wheel("RR").isGrounded();
+            run = up ? run + drivingtest::kFrame : 0.0f;
+            lifted = std::max(lifted, run);
+            lowestUp = std::min(lowestUp, car().transform().up().y);
+        }
+        axes(0.0f, 0.0f);
+        seconds(3.0f);
+        std::printf("[ %s ] half lock at %.0f km/h: %.2f s on two wheels, largest roll %.0f degrees\n",
+                    GetParam().name, speed, lifted, std::acos(lowestUp) * 57.2958f);
+        EXPECT_GE(lifted, 1.5f) << speed << " km/h";
+        EXPECT_GT(lowestUp, 0.5f) << "rolled beyond 60 degrees at " << speed << " km/h";
+        EXPECT_GT(car().transform().up().y, 0.95f) << "not back on four wheels after " << speed << " km/h";
+    }
 }
 
 TEST_P(Handling, ParkedCarStaysPutOnTheFlatAndHoldsOnTheSlopeWithTheBrake) {
