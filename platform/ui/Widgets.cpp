@@ -186,8 +186,15 @@ void Text3D::describe(Describer<Text3D>& d) {
     d.field("align", &Text3D::align);
 }
 
+void ActiveSwitch::show() { (target ? *target : object()).setActive(true); }
+void ActiveSwitch::hide() { (target ? *target : object()).setActive(false); }
+void ActiveSwitch::describe(Describer<ActiveSwitch>& d) {
+    d.field("target", &ActiveSwitch::target).op("show", &ActiveSwitch::show).op("hide", &ActiveSwitch::hide);
+}
+
 void registerUi() {
     Registry& r = Registry::instance();
+    r.add<ActiveSwitch>("ActiveSwitch");
     r.add<Panel>("Panel");
     r.add<Label>("Label");
     r.add<Button>("Button");

@@ -138,6 +138,15 @@ public:
     static void describe(Describer<Text3D>& d);
 };
 
+/// Shows or hides a scene object from a widget binding (a confirmation panel, a sub-menu); no game logic.
+class ActiveSwitch final : public Component {
+public:
+    Object* target = nullptr;  ///< The object switched; its own object when unset.
+    void show();
+    void hide();
+    static void describe(Describer<ActiveSwitch>& d);
+};
+
 /// Number of UTF-8 code points in `s`: every byte that is not a continuation byte (10xxxxxx) starts one.
 std::size_t utf8Length(const std::string& s);
 /// `s` cut after `maxChars` code points.
