@@ -70,29 +70,30 @@ struct StatementCloser {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 
-/// Runs a query whose first column of the first row is an integer.
-int queryInt(sqlite3* db, const char* sql, sqlite3_int64& out) {
+/// Runs a query and hands its first row to `read`; SQLITE_CORRUPT when it has none.
+template <class Read>
+int queryFirstRow(sqlite3* db, const char* sql, Read read) {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     Statement statement(raw);
     if (rc != SQLITE_OK) return rc;
     rc = sqlite3_step(raw);
     if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
-    out = sqlite3_column_int64(raw, 0);
+    read(raw);
     return SQLITE_OK;
+}
+
+/// Runs a query whose first column of the first row is an integer.
+int queryInt(sqlite3* db, const char* sql, sqlite3_int64& out) {
+    return queryFirstRow(db, sql, [&](sqlite3_stmt* row) { out = sqlite3_column_int64(row, 0); });
 }
 
 /// Runs a query whose first column of the first row is a text.
 int queryText(sqlite3* db, const char* sql, std::string& out) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    Statement statement(raw);
-    if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(raw);
-    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-    out = text != nullptr ? text : "";
-    return SQLITE_OK;
+    return queryFirstRow(db, sql, [&](sqlite3_stmt* row) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        out = text != nullptr ? text : "";
+    });
 }
 
 std::string quotedKey(std::string_view key) {
