@@ -15,6 +15,7 @@
 #include "platform/core/Registry.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
+#include "tests/support/Find.hpp"
 
 namespace physicstest {
 
@@ -61,16 +62,10 @@ protected:
     }
     void seconds(float s) { steps(static_cast<int>(std::lround(s / platform::Time::kPhysicsStepSeconds))); }
 
-    platform::Object& obj(const std::string& path) {
-        platform::Object* o = m_engine->scene()->findByPath(path);
-        if (!o) throw std::runtime_error("no object at " + path);
-        return *o;
-    }
+    platform::Object& obj(const std::string& path) { return testkit::objectAt(*m_engine->scene(), path); }
     template <class T>
     T& get(const std::string& path) {
-        T* c = obj(path).getComponent<T>();
-        if (!c) throw std::runtime_error("no such component on " + path);
-        return *c;
+        return testkit::componentAt<T>(*m_engine->scene(), path);
     }
     platform::Scene& scene() { return *m_engine->scene(); }
 

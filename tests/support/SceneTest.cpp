@@ -5,6 +5,7 @@
 
 #include "app/registerGame.hpp"
 #include "platform/core/Log.hpp"
+#include "tests/support/Find.hpp"
 
 namespace fs = std::filesystem;
 
@@ -64,10 +65,6 @@ void SceneTest::frames(int n) {
 
 void SceneTest::step(double seconds) { frames(static_cast<int>(seconds * 60.0 + 0.5)); }
 
-platform::Object& SceneTest::object(const std::string& path) {
-    platform::Object* o = m_engine->scene()->findByPath(path);
-    if (!o) throw std::runtime_error("no object at " + path);
-    return *o;
-}
+platform::Object& SceneTest::object(const std::string& path) { return objectAt(*m_engine->scene(), path); }
 
 }  // namespace testkit

@@ -12,6 +12,7 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
+#include "tests/support/Find.hpp"
 #include "tests/support/SceneTest.hpp"
 
 namespace worldtest {
@@ -45,16 +46,10 @@ protected:
     }
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
-    platform::Object& obj(const std::string& path) {
-        platform::Object* o = m_engine->scene()->findByPath(path);
-        if (!o) throw std::runtime_error("no object at " + path);
-        return *o;
-    }
+    platform::Object& obj(const std::string& path) { return testkit::objectAt(*m_engine->scene(), path); }
     template <class T>
     T& get(const std::string& path) {
-        T* c = obj(path).getComponent<T>();
-        if (!c) throw std::runtime_error("no such component on " + path);
-        return *c;
+        return testkit::componentAt<T>(*m_engine->scene(), path);
     }
     /// How many lines with exactly this text were logged since the test began.
     static int logged(const std::string& text) {
