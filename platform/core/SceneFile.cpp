@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Registry.hpp"
@@ -212,6 +214,14 @@ ParsedPrefab parsePrefabFile(const std::string& scenesDir, const std::string& na
     return p;
 }
 
+std::thread startThread(std::function<void()> work) { return std::thread(std::move(work)); }
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+PrefetchWorkerStarter g_startWorker = nullptr;  // a single-threaded browser build has no threads at all
+#else
+PrefetchWorkerStarter g_startWorker = startThread;
+#endif
+
 bool plainPrefabName(const std::string& name) {
     return !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
 }
@@ -235,12 +245,26 @@ public:
                 ++e;
             const std::string name = text.substr(b, e - b);
             if (name.empty() || m_prefabs.count(name)) continue;
+            if (!g_startWorker) return;  // no threads in this build: every prefab parses in place when reached
+            // The task and its future are made before the thread, so that a thread that cannot be started
+            // leaves no half-made state behind (std::async without threads may wait for itself for ever).
+            auto task = std::make_shared<std::packaged_task<ParsedPrefab()>>(
+                [dir = m_dir, name] { return parsePrefabFile(dir, name); });
+            std::shared_future<ParsedPrefab> result = task->get_future().share();
             try {
-                m_prefabs.emplace(name, std::async(std::launch::async, parsePrefabFile, m_dir, name).share());
+                m_workers.push_back(g_startWorker([task] { (*task)(); }));
             } catch (const std::system_error&) {
-                return;  // no thread to spare: the rest parse in place when they are reached
+                return;  // no thread to spare: this one and the rest parse in place when they are reached
             }
+            m_prefabs.emplace(name, std::move(result));
         }
+    }
+
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+    ~Parser() {
+        for (std::thread& t : m_workers)
+            if (t.joinable()) t.join();
     }
 
     std::string error;
@@ -438,6 +462,7 @@ private:
     }
     std::string m_dir;
     std::map<std::string, std::shared_future<ParsedPrefab>> m_prefabs;  ///< by prefab name
+    std::vector<std::thread> m_workers;  ///< prefetch threads, joined before the parser goes
 };
 
 /// Reads fields while a scene is built; resolves paths against the scene being built.
@@ -626,6 +651,10 @@ std::string SceneFile::build(Scene& scene, Assets& assets, bool finish) const {
         for (const Pending& p : pending)
             if (!p.desc->type->isBehaviour) p.component->onLoaded();
     return {};
+}
+
+PrefetchWorkerStarter setPrefetchWorkerStarter(PrefetchWorkerStarter starter) {
+    return std::exchange(g_startWorker, starter);
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Asset.hpp"
@@ -60,5 +62,12 @@ private:
 Node parseYaml(const std::string& text, const std::string& fileLabel, std::string& error);
 /// Reads a whole file; false when it cannot be read.
 bool readTextFile(const std::string& path, std::string& out);
+
+/// Starts one prefab prefetch worker running `work`, or throws std::system_error when no thread can be had.
+using PrefetchWorkerStarter = std::thread (*)(std::function<void()> work);
+/// Replaces how the scene parser starts its prefab prefetch workers and returns the one before. Null means no
+/// workers: every prefab is parsed in place when the scene reaches it (the default where the build has no
+/// threads). Tests use it to stand in for a system that refuses threads.
+PrefetchWorkerStarter setPrefetchWorkerStarter(PrefetchWorkerStarter starter);
 
 }  // namespace platform

@@ -2,8 +2,12 @@
 // object path before any behaviour runs.
 #include <gtest/gtest.h>
 
+#include <system_error>
+#include <thread>
+
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/core/SceneFile.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -199,6 +203,66 @@ TEST_F(SceneFileTest, ABrokenPrefabIsReportedAtItsOwnLineHoweverOftenItIsUsed) {
     EXPECT_NE(err.find("wheel.yaml:"), std::string::npos) << err;
     EXPECT_EQ(err.find("ghost"), std::string::npos) << err;
 }
+
+// How the prefab prefetch gets its workers: real threads, none at all (a build without threads), a system that
+// refuses every thread, and one that gives a single thread and then refuses.
+struct WorkerCase {
+    const char* name;
+    platform::PrefetchWorkerStarter starter;
+};
+
+int g_threadsGiven = 0;
+std::thread giveThread(std::function<void()> work) { return std::thread(std::move(work)); }
+std::thread refuseAll(std::function<void()>) {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+std::thread giveOneThenRefuse(std::function<void()> work) {
+    if (g_threadsGiven++ > 0) return refuseAll(std::move(work));
+    return std::thread(std::move(work));
+}
+
+void PrintTo(const WorkerCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefetchWorkers : public SceneFileTest, public ::testing::WithParamInterface<WorkerCase> {
+protected:
+    void SetUp() override {
+        SceneFileTest::SetUp();
+        g_threadsGiven = 0;
+        m_before = platform::setPrefetchWorkerStarter(GetParam().starter);
+    }
+    void TearDown() override {
+        platform::setPrefetchWorkerStarter(m_before);
+        SceneFileTest::TearDown();
+    }
+
+private:
+    platform::PrefetchWorkerStarter m_before = nullptr;
+};
+
+TEST_P(PrefetchWorkers, EveryPrefabIsReadWhetherOrNotAThreadCanBeHad) {
+    // Without a thread the prefabs are parsed in place when reached; the scene comes out the same, and a broken
+    // prefab is still reported at its own line.
+    prefab("wheel", "name: Wheel\ncomponents: [ { type: Counter, n: 1 } ]\n");
+    prefab("seat", "name: Seat\ncomponents: [ { type: Counter, n: 2 } ]\n");
+    prefab("door", "name: Door\ncomponents: [ { type: Counter, n: 3 } ]\n");
+    prefab("broken", "name: Broken\ncomponents: [ { type: Counter, n: 4 }\n");
+    scene("a", "scene: a\nobjects:\n  - prefab: wheel\n  - prefab: seat\n  - prefab: door\n"
+               "  - prefab: wheel\n    name: Spare\n");
+    scene("b", "scene: b\nobjects:\n  - prefab: wheel\n  - prefab: broken\n");
+    start({"a"});
+    EXPECT_EQ(object("/Wheel").getComponent<Counter>()->n, 1);
+    EXPECT_EQ(object("/Seat").getComponent<Counter>()->n, 2);
+    EXPECT_EQ(object("/Door").getComponent<Counter>()->n, 3);
+    EXPECT_EQ(object("/Spare").getComponent<Counter>()->n, 1);
+    const std::string err = tryStart({"b"});
+    EXPECT_NE(err.find("broken.yaml:"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Starters, PrefetchWorkers,
+                         ::testing::Values(WorkerCase{"Threads", giveThread},
+                                           WorkerCase{"NoThreads", nullptr}, WorkerCase{"Refused", refuseAll},
+                                           WorkerCase{"OneThenRefused", giveOneThenRefuse}),
+                         [](const ::testing::TestParamInfo<WorkerCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SceneFileTest, ARecursivePrefabIsRefused) {
     prefab("loop", "name: Loop\nchildren:\n  - prefab: loop\n");
