@@ -2,10 +2,14 @@
 // script, or a fixed number of headless frames.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/Demo.hpp"
@@ -25,10 +29,67 @@ std::string makeScratchDir() {
     return pattern;
 }
 
+/// --help in plain words: each flag with its value's name, descriptions wrapped to 80 columns under one
+/// another, and none of the parser's own type or check tags.
+class HelpFormatter : public CLI::Formatter {
+public:
+    HelpFormatter() { column_width(24); }
+    std::string make_option_desc(const CLI::Option* opt) const override {
+        constexpr std::size_t kWidth = 80;
+        const std::size_t room = kWidth - get_column_width();
+        std::string out, line;
+        std::istringstream words(opt->get_description());
+        for (std::string w; words >> w;) {
+            if (!line.empty() && line.size() + 1 + w.size() > room) {
+                out += line + "\n";
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + w;
+        }
+        return out + line;
+    }
+};
+
+/// A check of an option's value whose message names what is wrong; no tag is added to --help.
+CLI::Validator check(std::function<std::string(const std::string&)> reason) {
+    return CLI::Validator([reason = std::move(reason)](std::string& value) { return reason(value); }, "");
+}
+
+/// A whole number in [lo, hi], said plainly when it is not one.
+CLI::Validator wholeNumber(long long lo, long long hi) {
+    return check([lo, hi](const std::string& text) -> std::string {
+        long long v = 0;
+        const char* end = text.data() + text.size();
+        const auto [p, ec] = std::from_chars(text.data(), end, v);
+        const std::string range = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+        if (text.empty() || (ec != std::errc() && ec != std::errc::result_out_of_range) || p != end)
+            return "\"" + text + "\" is not a number (expected " + range + ")";
+        if (ec == std::errc::result_out_of_range || v < lo || v > hi) return text + " is out of range (expected " + range + ")";
+        return {};
+    });
+}
+
+CLI::Validator existing(bool folder) {
+    return check([folder](const std::string& path) -> std::string {
+        std::error_code ec;
+        const fs::file_status st = fs::status(path, ec);
+        if (!fs::exists(st)) return "\"" + path + "\" does not exist";
+        if (folder && !fs::is_directory(st)) return "\"" + path + "\" is not a folder";
+        if (!folder && fs::is_directory(st)) return "\"" + path + "\" is a folder, not a file";
+        return {};
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"driftgarage: drive, drift and jump two Soviet-era cars; earn coins and spend them in the garage."};
+    CLI::App app{"driftgarage " DG_VERSION ": drive, drift and jump two Soviet-era cars; earn coins and spend them "
+                 "in the garage."};
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.set_help_flag("-h,--help", "Show this help and exit");
+    app.set_version_flag("--version", "driftgarage " DG_VERSION, "Show the version and exit");
+    app.footer("Exit status: 0 when all went well (a script: every expectation held), 1 when the game stopped on\n"
+               "an error or an expectation failed, 2 for a bad command line or a bad script.");
     bool headless = false;
     bool fullscreen = false;
     bool demo = false;
@@ -37,22 +98,43 @@ int main(int argc, char** argv) {
     std::string rootDir;
     long long seed = 1;
     long long frames = -1;
-    app.add_flag("--headless", headless, "Run without a window, GPU or sound device (fixed 1/60 s frames)");
-    app.add_flag("--fullscreen", fullscreen, "Open the window full screen");
-    app.add_option("--script", script, "Play a scenario script (headless) and exit 0 when every expectation held")
-        ->check(CLI::ExistingFile);
+    app.add_flag("--headless", headless, "Run without a window, GPU or sound device; frames advance by a fixed 1/60 s");
+    app.add_flag("--fullscreen", fullscreen, "Open the window full screen (default: a 1280x720 window)");
+    app.add_option("--script", script,
+                   "Play a scenario script headless; exit 0 when every expectation held, 1 when one failed")
+        ->option_text("FILE")
+        ->check(existing(false));
     app.add_option("--data-dir", dataDir,
-                   "Folder of the saved progress (default: $XDG_DATA_HOME/driftgarage or "
-                   "~/.local/share/driftgarage; a script or the demo without it uses a fresh scratch folder)");
-    app.add_option("--seed", seed, "Seed of the random source (a whole number, 0 or more)")
-        ->check(CLI::Range(0LL, std::numeric_limits<long long>::max()));
-    app.add_option("--frames", frames, "Headless: run this many frames, then exit")->check(CLI::Range(0LL, 1000000000LL));
-    app.add_option("--root", rootDir, "Folder holding scenes/ and assets/ (default: found next to the program)")
-        ->check(CLI::ExistingDirectory);
+                   "Folder of the saved progress (default: $XDG_DATA_HOME/driftgarage, else "
+                   "~/.local/share/driftgarage; a script or the demo without it uses a fresh scratch folder)")
+        ->option_text("DIR");
+    app.add_option("--seed", seed, "Seed of the random source, a whole number, 0 or more (default: 1)")
+        ->option_text("N")
+        ->check(wholeNumber(0, std::numeric_limits<long long>::max()));
+    app.add_option("--frames", frames, "Run this many frames, then exit (default: run until the game is closed)")
+        ->option_text("N")
+        ->check(wholeNumber(0, 1000000000));
+    app.add_option("--root", rootDir,
+                   "Folder holding scenes/ and assets/ (default: the game's installed data, "
+                   "$DRIFTGARAGE_ROOT when set)")
+        ->option_text("DIR")
+        ->check(existing(true));
     app.add_flag("--demo", demo,
                  "Attract mode: the game plays itself, prints what happened and writes pictures into "
                  "demo-screenshots/");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ArgumentMismatch& e) {
+        // The parser's own words name its type tags ("1 required INT missing"): say which flag lacks its value.
+        const std::string what = e.what();
+        std::fprintf(stderr, "driftgarage: %s needs a value\n(driftgarage --help lists the options)\n",
+                     what.substr(0, what.find(':')).c_str());
+        return 2;
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);  // --help, --version
+        std::fprintf(stderr, "driftgarage: %s\n(driftgarage --help lists the options)\n", e.what());
+        return 2;
+    }
 
     platform::RuntimeOptions options;
     options.headless = headless || !script.empty();

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Log.hpp"
@@ -12,11 +13,23 @@
 namespace platform {
 
 namespace {
-Engine* g_current = nullptr;
+// Every engine alive, oldest first; the current one is the newest. Engines may die in any order (a test's second
+// engine outlives its first), so each removes itself wherever it sits and none is left pointing at a dead one.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
 }
+Engine* currentEngine() { return liveEngines().empty() ? nullptr : liveEngines().back(); }
+}  // namespace
 
-double routineClock() { return g_current ? g_current->time().time : 0.0; }
-std::uint64_t routineFrame() { return g_current ? g_current->time().frameCount : 0; }
+double routineClock() {
+    const Engine* e = currentEngine();
+    return e ? e->time().time : 0.0;
+}
+std::uint64_t routineFrame() {
+    const Engine* e = currentEngine();
+    return e ? e->time().frameCount : 0;
+}
 
 float Random::range(float min, float max) {
     if (min > max) std::swap(min, max);
@@ -25,16 +38,15 @@ float Random::range(float min, float max) {
 }
 
 Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_random(m_options.seed) {
-    m_previous = g_current;
-    g_current = this;
+    liveEngines().push_back(this);
 }
 
 Engine::~Engine() {
     unload();
-    if (g_current == this) g_current = m_previous;
+    std::erase(liveEngines(), this);
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() { return currentEngine(); }
 
 void Engine::addSystem(System* system) {
     assert(system && "addSystem needs a system");
@@ -220,8 +232,9 @@ void Engine::runTimersAndRoutines() {
 }
 
 Engine& engine() {
-    assert(g_current && "no engine is running");
-    return *g_current;
+    Engine* e = currentEngine();
+    assert(e && "no engine is running");
+    return *e;
 }
 Time& time() { return engine().time(); }
 Random& random() { return engine().random(); }

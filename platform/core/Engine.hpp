@@ -89,7 +89,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine the running game uses (the last one constructed and not yet destroyed).
+    /// The engine the running game uses: the newest one still alive (null when none is), whatever order the
+    /// engines are destroyed in.
     static Engine* current();
 
     /// Systems run in the order added. Not owned.
@@ -156,7 +157,6 @@ private:
     std::optional<Pending> m_pending;
     std::string m_fatalError;
     double m_physicsAccumulator = 0.0;
-    Engine* m_previous = nullptr;
 };
 
 // Free functions for game code: the running engine's parts.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -417,6 +418,34 @@ TEST_F(EngineTest, RandomRangeStaysInsideItsBoundsAndFollowsTheSeed) {
         ASSERT_EQ(x, b.range(-2.0f, 2.0f));
     }
     EXPECT_EQ(a.range(3.0f, 3.0f), 3.0f);
+}
+
+TEST(EngineCurrent, FollowsTheNewestLiveEngineWhateverOrderTheyAreDestroyedIn) {
+    using platform::Engine;
+    ASSERT_EQ(Engine::current(), nullptr);
+    {
+        // Destroyed in creation order: the older one first, while the newer is still running.
+        auto first = std::make_unique<Engine>(platform::EngineOptions{});
+        auto second = std::make_unique<Engine>(platform::EngineOptions{});
+        EXPECT_EQ(Engine::current(), second.get());
+        first.reset();
+        EXPECT_EQ(Engine::current(), second.get());
+        second.reset();
+        EXPECT_EQ(Engine::current(), nullptr);  // not the first one, which is gone
+    }
+    {
+        // Newest first, then one made in between and destroyed out of order.
+        auto a = std::make_unique<Engine>(platform::EngineOptions{});
+        auto b = std::make_unique<Engine>(platform::EngineOptions{});
+        b.reset();
+        EXPECT_EQ(Engine::current(), a.get());
+        auto c = std::make_unique<Engine>(platform::EngineOptions{});
+        a.reset();
+        EXPECT_EQ(Engine::current(), c.get());
+        EXPECT_EQ(&platform::engine(), c.get());
+        c.reset();
+        EXPECT_EQ(Engine::current(), nullptr);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+# Runs a command and checks its exit code and what it printed (standard output and error together):
+#   cmake -DEXPECT_EXIT=N [-DEXPECT_OUTPUT=REGEX] [-DREJECT_OUTPUT=REGEX] [-DWORKDIR=DIR] -P RunAndCheck.cmake -- COMMAND...
+# CTest alone checks either the exit code or a pattern, not both: a test that must fail in one exact way (a
+# given line of a script, a given message) needs both.
+set(cmd "")
+set(after FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(after)
+    list(APPEND cmd "${CMAKE_ARGV${i}}")
+  elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
+    set(after TRUE)
+  endif()
+endforeach()
+if(NOT cmd)
+  message(FATAL_ERROR "RunAndCheck: no command after --")
+endif()
+if(NOT WORKDIR)
+  set(WORKDIR ".")
+endif()
+execute_process(COMMAND ${cmd} WORKING_DIRECTORY "${WORKDIR}" RESULT_VARIABLE code OUTPUT_VARIABLE out
+                ERROR_VARIABLE out)
+message("${out}")
+if(NOT "${code}" STREQUAL "${EXPECT_EXIT}")
+  message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_EXIT}")
+endif()
+if(DEFINED EXPECT_OUTPUT AND NOT out MATCHES "${EXPECT_OUTPUT}")
+  message(FATAL_ERROR "the output does not match: ${EXPECT_OUTPUT}")
+endif()
+if(DEFINED REJECT_OUTPUT AND NOT "${REJECT_OUTPUT}" STREQUAL "" AND out MATCHES "${REJECT_OUTPUT}")
+  message(FATAL_ERROR "the output matches what it must not: ${REJECT_OUTPUT}")
+endif()
