@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/Messages.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/Missing.hpp"
@@ -11,26 +12,8 @@ namespace game {
 
 namespace {
 
-/// The five settings texts of one language, in the order the labels are set.
-struct SettingsTexts {
-    const char* quality;
-    const char* controls;
-    const char* low;
-    const char* med;
-    const char* high;
-};
-
-// By language index. Keep them byte for byte: the Russian "low" ends in two spaces and
-// the Russian "medium" starts with a Latin capital C (U+0043) followed by Cyrillic letters.
-const SettingsTexts kTexts[] = {
-    {"Quality", "Controls", "Low", "Medium", "High"},
-    {"Keyfiyyət", "İdarəetmə", "Aşağı", "Orta", "Yüksək"},
-    {"Kalite", "Kontrol", "Düşük", "Orta", "Yüksek"},
-    {"Качество", "Управление", "Низкий  ", "C" "редний", "Высокая"},
-};
-
-void setText(platform::Label* label, const char* text, const char* what) {
-    if (present(label, what)) label->text = text;
+void setText(platform::Label* label, const char* key, const char* what) {
+    if (present(label, what)) label->text = platform::tr(key);
 }
 
 }  // namespace
@@ -43,13 +26,15 @@ void LanguageChange::onDropDownChange() {
     if (!present(m_language, "LanguageChange's dropdown")) return;
     _DropdownValue = m_language->value;
     platform::logLine("game", std::to_string(_DropdownValue));
-    if (_DropdownValue < 0 || _DropdownValue > 3) return;
-    const SettingsTexts& t = kTexts[_DropdownValue];
-    setText(quality, t.quality, "LanguageChange.quality");
-    setText(Controls, t.controls, "LanguageChange.Controls");
-    setText(Low, t.low, "LanguageChange.Low");
-    setText(Med, t.med, "LanguageChange.Med");
-    setText(High, t.high, "LanguageChange.High");
+    // Every other keyed text of the game follows at once; an index outside 0..3 keeps the language as it was.
+    if (!platform::messages().setLanguage(_DropdownValue)) return;
+    // The catalogue keeps these five byte for byte: the Russian "low" ends in two spaces and the Russian
+    // "medium" starts with a Latin capital C (U+0043).
+    setText(quality, "settings.quality", "LanguageChange.quality");
+    setText(Controls, "settings.controls", "LanguageChange.Controls");
+    setText(Low, "settings.low", "LanguageChange.Low");
+    setText(Med, "settings.medium", "LanguageChange.Med");
+    setText(High, "settings.high", "LanguageChange.High");
 }
 
 void LanguageChange::describe(platform::Describer<LanguageChange>& d) {

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Messages.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
@@ -49,6 +50,8 @@ std::string Runtime::start(const std::function<void()>& beforeScenes) {
     std::string err = createSystems();
     for (auto& s : m_systems) m_engine->addSystem(s.get());
     if (err.empty()) err = loadClips(m_engine->assets(), (fs::path(eo.scenesDir) / "clips.yaml").string(), m_options.rootDir);
+    // The texts of every language, before any widget shows one; a new run of the game starts in English.
+    if (err.empty()) err = messages().load((fs::path(m_options.rootDir) / "assets" / "lang").string());
     // Before the scenes are built: the banner takes its game id from the settings when it is made.
     if (err.empty()) err = ads::loadAdSettings((fs::path(eo.scenesDir) / "ads.yaml").string());
     ads::network().reset();  // a new run of the game: nothing requested yet

@@ -16,6 +16,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/render/Textures.hpp"
+#include "platform/ui/GuiFonts.hpp"
 #include "platform/ui/OnScreenControls.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -35,15 +36,10 @@ std::size_t utf8CutPosition(std::string_view text, int maxChars) {
 
 namespace {
 
-// Reference sizes (1080 px high frame) of the two rasterised font sizes; texts scale from the nearer one.
-constexpr float kSmallFontPx = 34.0f;
-constexpr float kLargeFontPx = 76.0f;
-
-/// Glyph ranges of the game's languages (Latin, Latin Extended A/B, IPA for ə, Cyrillic, punctuation) and,
-/// besides the letters, arrows (← → ↑ ↓), geometric shapes (▶ ■ ●), miscellaneous symbols (⚙ ★ ♪) and
-/// dingbats (✓ ✕ ➡). Code points the face lacks are skipped by the atlas and draw as "?".
-const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x024F, 0x0250, 0x02AF, 0x0400, 0x052F, 0x2000, 0x206F,
-                                0x2190, 0x21FF, 0x25A0, 0x25FF, 0x2600, 0x26FF, 0x2700, 0x27BF, 0};
+constexpr float kSmallFontPx = kGuiSmallFontPx;
+constexpr float kLargeFontPx = kGuiLargeFontPx;
+static_assert(sizeof(ImWchar) == sizeof(std::uint16_t), "the glyph ranges are 16-bit code points");
+const ImWchar* const kGlyphRanges = reinterpret_cast<const ImWchar*>(kGuiGlyphRanges);
 
 ImVec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 ImU32 col(const Color& c) { return ImGui::ColorConvertFloat4ToU32(toVec(c)); }
@@ -182,8 +178,8 @@ struct GuiRenderer::Impl {
         if (s.empty()) return;
         const float boxW = max.x - min.x, boxH = max.y - min.y;
         ImVec2 size = measure(px, s);
-        if (size.x > boxW * 0.96f && size.x > 0) {
-            px = std::max(px * 0.55f, px * boxW * 0.96f / size.x);
+        if (size.x > boxW * kGuiTextFill && size.x > 0) {
+            px = std::max(px * kGuiTextMinShrink, px * boxW * kGuiTextFill / size.x);
             size = measure(px, s);
         }
         float x = min.x + (boxW - size.x) * 0.5f;

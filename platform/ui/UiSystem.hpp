@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -30,6 +31,9 @@ private:
         bool holding;  ///< The key pressed the button and has not let it go yet.
     };
     std::vector<Shortcut> m_shortcuts;  ///< Buttons of the scene with a keyboard shortcut.
+    /// Sets the keyed widget texts again when the language (or the catalogue) changed since the last time.
+    void followLanguage(Scene& scene);
+    std::uint64_t m_textsGeneration = 0;  ///< Catalogue generation the scene's keyed texts show.
 };
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Messages.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/core/Object.hpp"
 
@@ -151,12 +153,12 @@ void Panel::describe(Describer<Panel>& d) {
 
 void Label::describe(Describer<Label>& d) {
     describeWidget(d);
-    d.field("text", &Label::text).field("fontSize", &Label::fontSize).field("align", &Label::align);
+    d.field("text", &Label::text).field("textKey", &Label::textKey).field("fontSize", &Label::fontSize).field("align", &Label::align);
 }
 
 void Button::describe(Describer<Button>& d) {
     describeWidget(d);
-    d.field("text", &Button::text).field("fontSize", &Button::fontSize).field("interactable", &Button::interactable);
+    d.field("text", &Button::text).field("textKey", &Button::textKey).field("fontSize", &Button::fontSize).field("interactable", &Button::interactable);
     d.field("shortcut", &Button::shortcut);
     d.field("onClick", &Button::onClick).field("onPress", &Button::onPress).field("onRelease", &Button::onRelease);
 }
@@ -176,12 +178,13 @@ void Slider::describe(Describer<Slider>& d) {
 void InputField::describe(Describer<InputField>& d) {
     describeWidget(d);
     d.field("text", &InputField::text).field("placeholder", &InputField::placeholder);
+    d.field("placeholderKey", &InputField::placeholderKey);
     d.field("characterLimit", &InputField::characterLimit).field("fontSize", &InputField::fontSize);
     d.field("onEndEdit", &InputField::onEndEdit);
 }
 
 void Text3D::describe(Describer<Text3D>& d) {
-    d.field("text", &Text3D::text).field("characterSize", &Text3D::characterSize).field("color", &Text3D::color);
+    d.field("text", &Text3D::text).field("textKey", &Text3D::textKey).field("characterSize", &Text3D::characterSize).field("color", &Text3D::color);
     d.field("maxWidth", &Text3D::maxWidth);
     d.field("align", &Text3D::align);
 }
@@ -190,6 +193,18 @@ void ActiveSwitch::show() { (target ? *target : object()).setActive(true); }
 void ActiveSwitch::hide() { (target ? *target : object()).setActive(false); }
 void ActiveSwitch::describe(Describer<ActiveSwitch>& d) {
     d.field("target", &ActiveSwitch::target).op("show", &ActiveSwitch::show).op("hide", &ActiveSwitch::hide);
+}
+
+void applyTextKeys(Scene& scene) {
+    const Messages& m = messages();
+    for (Label* l : scene.componentsOfType<Label>())
+        if (!l->textKey.empty()) l->text = m.text(l->textKey);
+    for (Button* b : scene.componentsOfType<Button>())
+        if (!b->textKey.empty()) b->text = m.text(b->textKey);
+    for (InputField* f : scene.componentsOfType<InputField>())
+        if (!f->placeholderKey.empty()) f->placeholder = m.text(f->placeholderKey);
+    for (Text3D* t : scene.componentsOfType<Text3D>())
+        if (!t->textKey.empty()) t->text = m.text(t->textKey);
 }
 
 void registerUi() {

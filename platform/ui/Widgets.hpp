@@ -53,6 +53,7 @@ public:
 class Label final : public Widget {
 public:
     std::string text;
+    std::string textKey;           ///< Message key: the text follows the player's language. Empty: `text` as set.
     int fontSize = 36;             ///< Reference px.
     std::string align = "center";  ///< left, center, right.
     static void describe(Describer<Label>& d);
@@ -63,6 +64,7 @@ public:
 class Button final : public Widget {
 public:
     std::string text;
+    std::string textKey;            ///< Message key: the text follows the player's language. Empty: `text` as set.
     int fontSize = 36;              ///< Reference px.
     bool interactable = true;       ///< A button that is not interactable is greyed and ignores the player.
     std::string shortcut;           ///< A keyboard key that holds the button while it is down ("Space"); empty: none.
@@ -117,6 +119,7 @@ class InputField final : public Widget {
 public:
     std::string text;
     std::string placeholder;
+    std::string placeholderKey;  ///< Message key of the placeholder (follows the language); empty: as set.
     int characterLimit = 0;  ///< 0 = no limit.
     int fontSize = 36;
     std::vector<Binding> onEndEdit;  ///< Run when the player confirms the text.
@@ -129,6 +132,7 @@ public:
 class Text3D final : public Component {
 public:
     std::string text;
+    std::string textKey;  ///< Message key: the text follows the player's language. Empty: `text` as set.
     float characterSize = 0.1f;  ///< Height of a capital letter, m.
     /// Widest the text may be, m (0: no limit): a longer text is drawn smaller as a whole, so that a number
     /// plate of the player's own stays on its plate.
@@ -146,6 +150,9 @@ public:
     void hide();
     static void describe(Describer<ActiveSwitch>& d);
 };
+
+/// Sets the text of every widget of `scene` that has a message key to that message in the player's language.
+void applyTextKeys(Scene& scene);
 
 /// Number of UTF-8 code points in `s`: every byte that is not a continuation byte (10xxxxxx) starts one.
 std::size_t utf8Length(const std::string& s);

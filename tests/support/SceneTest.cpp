@@ -5,6 +5,7 @@
 
 #include "app/registerGame.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Messages.hpp"
 #include "tests/support/Find.hpp"
 
 namespace fs = std::filesystem;
@@ -25,6 +26,8 @@ void SceneTest::SetUp() {
     fs::create_directories(fs::path(m_dir) / "prefabs");
     std::ofstream(fs::path(m_dir) / "materials.yaml") << "materials:\n  grey: { color: [0.5, 0.5, 0.5, 1] }\n"
                                                          "  red: { color: [1, 0, 0, 1] }\n";
+    // The game's own catalogue, in English, as a fresh run of the game has it.
+    ASSERT_EQ(platform::messages().load(std::string(DG_SOURCE_DIR) + "/assets/lang"), "");
     m_store = platform::Store::open("");
     platform::setCurrentStore(m_store.get());
 }
