@@ -6,6 +6,7 @@
 #include "settings/MoneyDisplay.hpp"
 #include "settings/QualityClick.hpp"
 #include "settings/SettingsButton.hpp"
+#include "settings/WindowMode.hpp"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void registerSettings() {
     r.add<Mid>("Mid");
     r.add<High>("High");
     r.add<ControlsClick>("ControlsClick");
+    r.add<WindowMode>("WindowMode");
 }
 
 }  // namespace game

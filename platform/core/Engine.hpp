@@ -43,6 +43,7 @@ struct GraphicsSettings {
     int qualityLevel = 0;     ///< 0 low, 1 medium, 2 high.
     int vSyncCount = 1;       ///< 0 off, 1 every display refresh, 2 every second refresh.
     int targetFrameRate = -1; ///< Frames per second the loop aims for; -1 leaves it to vsync.
+    bool fullscreen = false;  ///< The window covers the screen (a desktop-sized window); ignored off-screen.
 };
 
 /// A text label drawn in the GUI pass, in the 1920×1080 reference frame (y down).

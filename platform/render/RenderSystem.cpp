@@ -60,6 +60,7 @@ struct RenderSystem::Impl {
     bool open = false;
     bool quit = false;
     int width = 0, height = 0;
+    int windowedWidth = 0, windowedHeight = 0;  ///< Window size before the last switch to full screen, px.
     std::unique_ptr<GlRenderer> renderer = std::make_unique<GlRenderer>();
     std::unique_ptr<GuiRenderer> gui = std::make_unique<GuiRenderer>();
     OnScreenRouter router;
@@ -94,7 +95,25 @@ struct RenderSystem::Impl {
             // Every second refresh where the driver can; else every refresh.
             const int want = g.vSyncCount <= 0 ? 0 : std::min(g.vSyncCount, 2);
             if (SDL_GL_SetSwapInterval(want) != 0 && want > 1) SDL_GL_SetSwapInterval(1);
+            if (g.fullscreen != isFullscreen()) {
+                if (g.fullscreen) SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+                if (SDL_SetWindowFullscreen(window, g.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+                    logLine("render", std::string("cannot change the window mode: ") + SDL_GetError());
+                // Without a window manager the window keeps the screen's size: give it back its own.
+                if (!g.fullscreen && windowedWidth > 0) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+                SDL_GL_GetDrawableSize(window, &width, &height);
+            }
         }
+    }
+
+    bool isFullscreen() const { return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+    /// Alt+Enter and F11: through the engine's settings, so that the game sees (and keeps) the new mode.
+    void toggleFullscreen() {
+        GraphicsSettings g = Engine::current() ? Engine::current()->graphics() : settings;
+        g.fullscreen = !isFullscreen();
+        if (Engine* e = Engine::current()) e->setGraphics(g);
+        else applySettings(g);
     }
 
     void toReference(float px, float py, float& rx, float& ry) const {
@@ -108,7 +127,8 @@ struct RenderSystem::Impl {
         switch (e.type) {
         case SDL_QUIT: quit = true; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(window, &width, &height);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                SDL_GL_GetDrawableSize(window, &width, &height);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 for (SDL_Keycode k : heldKeys)
                     if (auto key = keyOf(k)) platform::input().keyUp(*key);
@@ -119,10 +139,8 @@ struct RenderSystem::Impl {
             if (e.key.repeat || typing) break;
             heldKeys.insert(e.key.keysym.sym);
             if (auto key = keyOf(e.key.keysym.sym)) platform::input().keyDown(*key);
-            if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
-                const bool fs = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(window, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
+            if ((e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) || e.key.keysym.sym == SDLK_F11)
+                toggleFullscreen();
             break;
         case SDL_KEYUP:
             heldKeys.erase(e.key.keysym.sym);

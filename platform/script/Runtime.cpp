@@ -45,6 +45,9 @@ std::string Runtime::start(const std::function<void()>& beforeScenes) {
     eo.buildList = m_options.buildList;
     eo.seed = m_options.seed;
     m_engine = std::make_unique<Engine>(eo);
+    GraphicsSettings graphics;
+    graphics.fullscreen = m_options.fullscreen;  // the window opens as asked; the settings may change it later
+    m_engine->setGraphics(graphics);
     m_ui = std::make_unique<UiSystem>();
     m_engine->addSystem(m_ui.get());
     std::string err = createSystems();

@@ -68,7 +68,8 @@ struct GuiRenderer::Impl {
     std::string assetsDir;
     ImFont* small = nullptr;
     ImFont* large = nullptr;
-    float builtScale = 0.0f;
+    float builtScale = 0.0f;      ///< Raster scale of the built atlas.
+    bool fontTextureMade = false;  ///< The GL side has made its objects (the font texture among them).
     std::string fontFile;
     float scale = 1.0f;  ///< Window px per reference px.
     int drawCalls = 0;
@@ -84,25 +85,35 @@ struct GuiRenderer::Impl {
         ImGui::DestroyContext(ctx);
     }
 
+    /// The atlas is rasterised at the UI scale rounded to quarter steps of a doubling, so that dragging a window
+    /// edge rebuilds it a few times rather than every frame; texts are drawn at their exact size from it.
+    static float rasterScale(float s) { return std::exp2(std::round(std::log2(std::max(s, 0.05f)) * 4.0f) / 4.0f); }
+
+    /// Builds the atlas for UI scale `s` when its raster scale changed, and remakes the GL font texture at
+    /// once: the next frame must find a built atlas (the GL side only makes the texture by itself at its start).
     void buildFonts(float s) {
         ImGuiIO& io = ImGui::GetIO();
-        if (std::abs(s - builtScale) < 0.01f && io.Fonts->IsBuilt()) return;
-        builtScale = s;
+        const float rs = rasterScale(s);
+        if (std::abs(rs - builtScale) < 0.001f && io.Fonts->IsBuilt()) return;
+        builtScale = rs;
+        if (backendReady && fontTextureMade) ImGui_ImplOpenGL3_DestroyFontsTexture();
         io.Fonts->Clear();
         small = large = nullptr;
         if (!fontFile.empty()) {
             ImFontConfig cfg;
             cfg.OversampleH = 2;
             cfg.OversampleV = 1;
-            small = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), std::max(10.0f, std::round(kSmallFontPx * s)), &cfg,
-                                                 kGlyphRanges);
-            large = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), std::max(14.0f, std::round(kLargeFontPx * s)), &cfg,
-                                                 kGlyphRanges);
+            small = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), std::max(10.0f, std::round(kSmallFontPx * rs)),
+                                                 &cfg, kGlyphRanges);
+            large = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), std::max(14.0f, std::round(kLargeFontPx * rs)),
+                                                 &cfg, kGlyphRanges);
         }
         if (!small) {
             small = large = io.Fonts->AddFontDefault();
         }
-        if (backendReady) ImGui_ImplOpenGL3_DestroyFontsTexture();
+        io.Fonts->Build();
+        // Before the first frame the GL side makes the texture itself, with the rest of its objects.
+        if (backendReady && fontTextureMade) ImGui_ImplOpenGL3_CreateFontsTexture();
     }
 
     ImFont* fontFor(float px) const { return px > kSmallFontPx * scale * 1.2f ? large : small; }
@@ -327,6 +338,7 @@ void GuiRenderer::frame(Scene& scene, const std::vector<GuiLabel>& labels, int w
     io.DisplayFramebufferScale = {1, 1};
     io.DeltaTime = seconds > 0 ? seconds : 1.0f / 60.0f;
     ImGui_ImplOpenGL3_NewFrame();
+    d.fontTextureMade = true;
     ImGui::NewFrame();
 
     ImGui::SetNextWindowPos({0, 0});

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -207,6 +208,83 @@ TEST_F(Window, ATextFieldTakesTypedTextUpToItsCharacterLimit) {
     typeText("x");  // the field was left: nothing more arrives
     frames(3);
     EXPECT_EQ(field.text, "ГонщикБыстры");
+}
+
+/// Frames until the window system reports the size `w` × `h` (the display server answers in its own time).
+bool reachSize(RenderSystem& rs, Engine& engine, int w, int h) {
+    for (int i = 0; i < 120 && (rs.width() != w || rs.height() != h); ++i) {
+        engine.runFrame(1.0f / 60.0f);
+        if (rs.width() != w || rs.height() != h) SDL_Delay(5);
+    }
+    return rs.width() == w && rs.height() == h;
+}
+
+// Every change of the UI scale rebuilds the font atlas; the widgets and the 3D view follow the new size, and a
+// button in a corner is still where the pointer finds it.
+TEST_F(Window, ResizingAndFullscreenKeepDrawingTheSceneAndTheWidgets) {
+    Label& title = s.add("Title").addComponent<Label>();
+    title.anchor = "top", title.y = 20, title.width = 900, title.height = 90;
+    title.text = "Гараж · Garage";
+    Object& buttonObject = s.add("Corner");
+    Button& corner = buttonObject.addComponent<Button>();
+    corner.anchor = "bottom-right", corner.x = -20, corner.y = -20, corner.width = 300, corner.height = 120;
+    corner.text = "Play";
+    frames(2);
+    SDL_Window* w = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(w, nullptr);
+    const struct { int w, h; } sizes[] = {{1024, 600}, {640, 360}, {1200, 700}, {700, 700}, {1280, 720}};
+    for (const auto& size : sizes) {
+        SDL_SetWindowSize(w, size.w, size.h);
+        ASSERT_TRUE(reachSize(*rs, s.engine(), size.w, size.h)) << size.w << "x" << size.h << ": the window is "
+                                                                  << rs->width() << "x" << rs->height();
+        frames(3);
+        Image img;
+        ASSERT_TRUE(rs->readFrame(img));
+        EXPECT_EQ(img.width, size.w);
+        EXPECT_EQ(img.height, size.h);
+        EXPECT_GT(img.at(size.w / 2, size.h / 2)[0], 200) << "the box fills the middle at " << size.w << "x" << size.h;
+        if (pointerFocus()) {
+            const float k = std::min(size.w / 1920.0f, size.h / 1080.0f);
+            const int px = static_cast<int>(size.w - 170 * k), py = static_cast<int>(size.h - 80 * k);
+            mouse(px, py, true);
+            frames(2);
+            EXPECT_TRUE(corner.pressed) << "the corner button under the pointer at " << size.w << "x" << size.h;
+            mouse(px, py, false);
+            frames(2);
+        }
+    }
+    // F11 and Alt+Enter switch between the desktop-sized window and the window, through the game's settings.
+    SDL_SetWindowSize(w, 800, 600);
+    ASSERT_TRUE(reachSize(*rs, s.engine(), 800, 600));
+    key(SDLK_F11, true);
+    key(SDLK_F11, false);
+    frames(10);
+    EXPECT_TRUE(s.engine().graphics().fullscreen);
+    EXPECT_NE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    EXPECT_TRUE(reachSize(*rs, s.engine(), desktop.w, desktop.h)) << rs->width() << "x" << rs->height();
+    frames(3);
+    SDL_Event alt{};
+    alt.type = SDL_KEYDOWN;
+    alt.key.keysym.sym = SDLK_RETURN;
+    alt.key.keysym.mod = KMOD_LALT;
+    alt.key.state = SDL_PRESSED;
+    SDL_PushEvent(&alt);
+    frames(10);
+    EXPECT_FALSE(s.engine().graphics().fullscreen);
+    EXPECT_EQ(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_TRUE(reachSize(*rs, s.engine(), 800, 600)) << rs->width() << "x" << rs->height();
+    // The settings switch it too, as the settings panel does.
+    GraphicsSettings g = s.engine().graphics();
+    g.fullscreen = true;
+    s.engine().setGraphics(g);
+    EXPECT_TRUE(reachSize(*rs, s.engine(), desktop.w, desktop.h));
+    frames(3);
+    Image img;
+    ASSERT_TRUE(rs->readFrame(img));
+    EXPECT_EQ(img.width, desktop.w);
+    EXPECT_GT(img.at(desktop.w / 2, desktop.h / 2)[0], 200);
 }
 
 TEST_F(Window, ClosingTheWindowAsksToQuit) {
