@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <map>
+#include <string_view>
 #include <sstream>
 
 #include "platform/ads/Ads.hpp"
@@ -87,14 +87,6 @@ bool parseNumber(const std::string& s, double& out) {
     return used == s.size() && std::isfinite(out) && s.find_first_of("xXnNiI") == std::string::npos;
 }
 
-/// Argument shapes: the words after the verb (and its sub-verb).
-struct VerbSpec {
-    int minArgs;
-    int maxArgs;
-    /// Checks argument kinds; returns a reason or empty.
-    std::function<std::string(const std::vector<std::string>&)> check;
-};
-
 std::string needInt(const std::string& w, const char* what) {
     long long v = 0;
     if (!parseInt(w, v)) return std::string(what) + " must be an integer, found \"" + w + "\"";
@@ -134,113 +126,21 @@ bool isCompare(const std::string& w) {
     return w == "=" || w == "!=" || w == "<" || w == "<=" || w == ">" || w == ">=";
 }
 
-const std::map<std::string, VerbSpec>& verbs() {
-    static const std::map<std::string, VerbSpec> table = {
-        {"store-int", {2, 2, [](const auto& a) { return needInt(a[1], "the value"); }}},
-        {"store-text", {2, 2, nullptr}},
-        {"start", {0, 0, nullptr}},
-        {"relaunch", {0, 0, nullptr}},
-        {"frames", {1, 1, [](const auto& a) {
-             std::string e = needInt(a[0], "the frame count");
-             return e.empty() && std::stoll(a[0]) < 0 ? "the frame count must not be negative" : e;
-         }}},
-        {"seconds", {1, 1, [](const auto& a) {
-             std::string e = needNumber(a[0], "the seconds");
-             if (!e.empty()) return e;
-             const double s = std::stod(a[0]);
-             if (s < 0) return std::string("the seconds must not be negative");
-             return s > kMaxScriptSeconds ? "the seconds must be at most " + std::to_string(static_cast<long long>(
-                                                                                  kMaxScriptSeconds))
-                                          : std::string();
-         }}},
-        {"press", {1, 2, [](const auto& a) { return a.size() > 1 ? needArg(a[1]) : ""; }}},
-        {"press-op", {1, 2, [](const auto& a) {
-             std::string e = needOp(a[0]);
-             return e.empty() && a.size() > 1 ? needArg(a[1]) : e;
-         }}},
-        {"hold", {1, 1, nullptr}},
-        {"release", {1, 1, nullptr}},
-        {"call", {1, 3, nullptr}},  // checked against the registry when it runs
-        {"type", {2, 2, nullptr}},
-        {"select", {2, 2, [](const auto& a) { return needInt(a[1], "the entry"); }}},
-        {"slide", {2, 2, [](const auto& a) { return needFloat(a[1], "the value"); }}},
-        {"axis", {2, 2, [](const auto& a) { return needFloat(a[1], "the axis value"); }}},
-        {"key", {1, 1, nullptr}},
-        {"ads", {1, 2, [](const auto& a) -> std::string {
-             if (a[0] == "fill" || a[0] == "watch" || a[0] == "close") return a.size() == 1 ? "" : "takes no text";
-             if (a[0] == "fail") return a.size() == 2 ? "" : "ads fail needs the error text";
-             return "expected ads fill, ads fail \"ERROR\", ads watch or ads close";
-         }}},
-        {"banner", {2, 2, [](const auto& a) {
-             return a[0] != "ready-after" ? std::string("expected banner ready-after S")
-                                          : needNumber(a[1], "the seconds");
-         }}},
-        {"expect", {1, 6, nullptr}},
-    };
-    return table;
-}
+using Args = std::vector<std::string>;
 
-std::string checkExpect(const std::vector<std::string>& a) {
-    const std::string& what = a[0];
-    const std::size_t n = a.size() - 1;
-    auto count = [&](std::size_t lo, std::size_t hi) -> std::string {
-        if (n < lo || n > hi)
-            return "expect " + what + " takes " + std::to_string(lo) + (lo == hi ? "" : " to " + std::to_string(hi)) +
-                   " arguments, found " + std::to_string(n);
-        return {};
-    };
-    std::string e;
-    if (what == "scene") return count(1, 1);
-    if (what == "active" || what == "interactable") {
-        if (!(e = count(2, 2)).empty()) return e;
-        return needBool(a[2]);
-    }
-    if (what == "store") {
-        if (!(e = count(2, 3)).empty()) return e;
-        if (n == 3 && !isCompare(a[2])) return "expected a comparison (= != < <= > >=), found \"" + a[2] + "\"";
-        return {};
-    }
-    if (what == "no-store") return count(1, 1);
-    if (what == "field") {
-        if (!(e = count(3, 3)).empty()) return e;
-        if (!(e = needOp(a[1])).empty()) return e;
-        return isCompare(a[2]) ? "" : "expected a comparison (= != < <= > >=), found \"" + a[2] + "\"";
-    }
-    if (what == "component") {
-        if (!(e = count(4, 4)).empty()) return e;
-        if (!(e = needOp(a[2])).empty()) return e;
-        return isCompare(a[3]) ? "" : "expected a comparison (= != < <= > >=), found \"" + a[3] + "\"";
-    }
-    if (what == "text" || what == "text-ends" || what == "material") return count(2, 2);
-    if (what == "camera") {
-        if (!(e = count(2, 2)).empty()) return e;
-        return a[2] == "enabled" || a[2] == "disabled" ? "" : "expected enabled or disabled, found \"" + a[2] + "\"";
-    }
-    if (what == "color") {
-        if (!(e = count(5, 5)).empty()) return e;
-        for (std::size_t i = 2; i <= 5; ++i)
-            if (!(e = needFloat(a[i], "a colour component")).empty()) return e;
-        return {};
-    }
-    if (what == "local-position" || what == "euler") {
-        if (!(e = count(4, 4)).empty()) return e;
-        for (std::size_t i = 2; i <= 4; ++i)
-            if (a[i] != "_" && !(e = needFloat(a[i], "a coordinate")).empty()) return e;
-        return {};
-    }
-    if (what == "log" || what == "file") return count(1, 1);
-    if (what == "ad-extra") return count(2, 2);
-    if (what == "ad-requests") {
-        if (!(e = count(1, 1)).empty()) return e;
-        return needInt(a[1], "the request count");
-    }
-    if (what == "banner") {
-        if (!(e = count(1, 1)).empty()) return e;
-        return a[1] == "shown" || a[1] == "hidden" ? "" : "expected shown or hidden, found \"" + a[1] + "\"";
-    }
-    return "unknown expectation \"" + what +
-           "\" (scene, active, store, no-store, field, component, text, text-ends, camera, color, material, "
-           "interactable, local-position, euler, log, file, ad-extra, ad-requests, banner)";
+std::string needComparison(const std::string& w) {
+    return isCompare(w) ? std::string() : "expected a comparison (= != < <= > >=), found \"" + w + "\"";
+}
+std::string needOneOf(const std::string& w, const char* one, const char* other) {
+    return w == one || w == other ? std::string()
+                                  : std::string("expected ") + one + " or " + other + ", found \"" + w + "\"";
+}
+/// Numbers a[from..]; `_` (matches anything) is taken where `anyAllowed`.
+std::string needFloats(const Args& a, std::size_t from, const char* what, bool anyAllowed) {
+    for (std::size_t i = from; i < a.size(); ++i)
+        if (!(anyAllowed && a[i] == "_"))
+            if (std::string e = needFloat(a[i], what); !e.empty()) return e;
+    return {};
 }
 
 // ---- Running -------------------------------------------------------------------------------------------------
@@ -303,33 +203,11 @@ class Runner {
 public:
     Runner(Runtime& rt, const std::string& file) : m_rt(rt), m_file(file) {}
 
-    void run(const Scenario::Command& c) {
-        m_cmd = &c;
-        const auto& w = c.words;
-        const std::string& verb = w[0];
-        std::vector<std::string> a(w.begin() + 1, w.end());
-        if (verb == "store-int" || verb == "store-text") return putStore(verb, a);
-        if (verb == "start") return start(false);
-        if (verb == "relaunch") return start(true);
-        if (verb == "ads" || verb == "banner") return adsCommand(verb, a);  // also before start
-        requireRunning();
-        if (verb == "frames") return frames(std::stoll(a[0]));
-        if (verb == "seconds") return frames(std::llround(std::stod(a[0]) / Runtime::kHeadlessFrameSeconds));
-        if (verb == "press") return press(a);
-        if (verb == "press-op") return pressOp(a);
-        if (verb == "hold" || verb == "release") return holdRelease(verb == "hold", a[0]);
-        if (verb == "call") return call(a);
-        if (verb == "type" || verb == "select" || verb == "slide") return widgetInput(verb, a);
-        if (verb == "axis") {
-            input().setOverride(a[0], static_cast<float>(std::stod(a[1])));
-            return;
-        }
-        if (verb == "key") return key(a[0]);
-        if (verb == "expect") return expect(a);
-        fail("unknown verb \"" + verb + "\"");
-    }
+    /// Runs one command through its verb's handler (the table below).
+    void run(const Scenario::Command& c);
 
-private:
+    // The handlers of the verb table; `a` holds the words after the verb's name.
+
     [[noreturn]] void fail(const std::string& why) {
         throw Failure{m_file + ":" + std::to_string(m_cmd->line) + ": " + m_cmd->text + ": " + why};
     }
@@ -365,11 +243,12 @@ private:
         checkFatal();
     }
 
-    void putStore(const std::string& verb, const std::vector<std::string>& a) {
-        if (m_rt.running()) fail(verb + " must come before start (it sets up the stored progress)");
+    void putStore(const Args& a, bool isInt) {
+        if (m_rt.running())
+            fail(std::string(isInt ? "store-int" : "store-text") + " must come before start (it sets up the stored progress)");
         if (m_rt.storePath().empty()) fail("this run keeps no store file");
         auto s = Store::open(m_rt.storePath());
-        if (verb == "store-int") s->setInt(a[0], static_cast<int>(std::stoll(a[1])));
+        if (isInt) s->setInt(a[0], static_cast<int>(std::stoll(a[1])));
         else s->setText(a[0], a[1]);
         if (!s->save()) fail("could not write the store file");
     }
@@ -597,23 +476,25 @@ private:
         op->invoke(target, arg);
     }
 
-    void widgetInput(const std::string& verb, const std::vector<std::string>& a) {
-        if (verb == "type") {
-            InputField& f = componentOf<InputField>(a[0], "input field");
-            if (!f.object().activeInHierarchy()) fail("input field " + f.object().path() + " is not active");
-            inFrame([&f, text = a[1]]() { f.type(text); });
-        } else if (verb == "select") {
-            Dropdown& d = componentOf<Dropdown>(a[0], "dropdown");
-            const int index = static_cast<int>(std::stoll(a[1]));
-            if (!d.object().activeInHierarchy()) fail("dropdown " + d.object().path() + " is not active");
-            if (index < 0 || index >= static_cast<int>(d.options.size()))
-                fail("dropdown " + d.object().path() + " has " + std::to_string(d.options.size()) + " entries");
-            inFrame([&d, index]() { d.select(index); });
-        } else {
-            Slider& s = componentOf<Slider>(a[0], "slider");
-            if (!s.object().activeInHierarchy()) fail("slider " + s.object().path() + " is not active");
-            inFrame([&s, v = static_cast<float>(std::stod(a[1]))]() { s.slide(v); });
-        }
+    void typeText(const Args& a) {
+        InputField& f = componentOf<InputField>(a[0], "input field");
+        if (!f.object().activeInHierarchy()) fail("input field " + f.object().path() + " is not active");
+        inFrame([&f, text = a[1]]() { f.type(text); });
+    }
+
+    void selectEntry(const Args& a) {
+        Dropdown& d = componentOf<Dropdown>(a[0], "dropdown");
+        const int index = static_cast<int>(std::stoll(a[1]));
+        if (!d.object().activeInHierarchy()) fail("dropdown " + d.object().path() + " is not active");
+        if (index < 0 || index >= static_cast<int>(d.options.size()))
+            fail("dropdown " + d.object().path() + " has " + std::to_string(d.options.size()) + " entries");
+        inFrame([&d, index]() { d.select(index); });
+    }
+
+    void slide(const Args& a) {
+        Slider& s = componentOf<Slider>(a[0], "slider");
+        if (!s.object().activeInHierarchy()) fail("slider " + s.object().path() + " is not active");
+        inFrame([&s, v = static_cast<float>(std::stod(a[1]))]() { s.slide(v); });
     }
 
     void key(const std::string& name) {
@@ -631,25 +512,24 @@ private:
         if (m_fill) n.answerNextLoads(*m_fill, m_failText);
     }
 
-    void adsCommand(const std::string& verb, const std::vector<std::string>& a) {
+    /// ads fill (`failText` empty) or ads fail "ERROR": how the next loads are answered.
+    void answerAds(bool fill, const std::string& failText) {
+        m_fill = fill;
+        m_failText = failText;
+        applyNetworkChoices();
+    }
+
+    /// ads watch / ads close: the video on show plays to the end or is closed early.
+    void endVideo(bool watched) {
         ads::Network& n = ads::network();
-        if (verb == "banner") {
-            m_bannerReadyAfter = std::stod(a[1]);
-            applyNetworkChoices();
-            return;
-        }
-        if (a[0] == "fill" || a[0] == "fail") {
-            m_fill = a[0] == "fill";
-            m_failText = a[0] == "fail" ? a[1] : std::string();
-            applyNetworkChoices();
-        } else if (a[0] == "watch") {
-            if (!n.videoOnShow()) fail("no video is on show");
-            n.watchToEnd();
-        } else if (!n.videoOnShow()) {
-            fail("no video is on show");
-        } else {
-            n.closeEarly();
-        }
+        if (!n.videoOnShow()) fail("no video is on show");
+        if (watched) n.watchToEnd();
+        else n.closeEarly();
+    }
+
+    void bannerReadyAfter(const Args& a) {
+        m_bannerReadyAfter = std::stod(a[0]);
+        applyNetworkChoices();
     }
 
     // -- Expectations --
@@ -683,101 +563,122 @@ private:
         if (!compareNumbers(found, op, w)) mismatch(op + " " + want, describe(v));
     }
 
-    void expect(const std::vector<std::string>& a) {
-        const std::string& what = a[0];
-        if (what == "scene") {
-            long long idx = 0;
-            const Scene& s = scene();
-            if (parseInt(a[1], idx) ? s.buildIndex() != idx : s.name() != a[1])
-                mismatch("scene " + a[1], "\"" + s.name() + "\" (build index " + std::to_string(s.buildIndex()) + ")");
-        } else if (what == "active") {
-            Object& o = objectOf(a[1]);
-            if (o.activeSelf() != (a[2] == "true")) mismatch(a[2], o.activeSelf() ? "true" : "false");
-        } else if (what == "store" || what == "no-store") {
-            expectStore(a);
-        } else if (what == "field") {
-            const auto dot = a[1].find('.');
-            const TypeInfo& t = typeOf(a[1].substr(0, dot));
-            compareField(fieldValue(t, a[1].substr(dot + 1), nullptr), a[2], a[3]);
-        } else if (what == "component") {
-            const auto dot = a[2].find('.');
-            const TypeInfo& t = typeOf(a[2].substr(0, dot));
-            Object& o = objectOf(a[1]);
-            Component* on = nullptr;
-            for (const auto& c : o.components())
-                if (t.isInstance(c.get())) on = c.get();
-            if (!on) fail("object " + o.path() + " has no " + t.name);
-            compareField(fieldValue(t, a[2].substr(dot + 1), on), a[3], a[4]);
-        } else if (what == "text" || what == "text-ends") {
-            const std::string found = textOf(a[1]);
-            const std::string& want = a[2];
-            const bool ok = what == "text" ? found == want
-                                           : found.size() >= want.size() &&
-                                                 found.compare(found.size() - want.size(), want.size(), want) == 0;
-            if (!ok) mismatch((what == "text" ? "\"" : "text ending in \"") + want + "\"", "\"" + found + "\"");
-        } else if (what == "camera") {
-            Camera& c = componentOf<Camera>(a[1], "camera");
-            if (c.enabled != (a[2] == "enabled")) mismatch(a[2], c.enabled ? "enabled" : "disabled");
-        } else if (what == "color") {
-            const Material& m = materialOf(a[1]);
-            const float want[4] = {std::stof(a[2]), std::stof(a[3]), std::stof(a[4]), std::stof(a[5])};
-            const float have[4] = {m.color.r, m.color.g, m.color.b, m.color.a};
-            for (int i = 0; i < 4; ++i)
-                if (std::abs(want[i] - have[i]) > 0.001f)
-                    mismatch(a[2] + " " + a[3] + " " + a[4] + " " + a[5], describe(FieldValue{m.color}));
-        } else if (what == "material") {
-            Renderer& r = componentOf<Renderer>(a[1], "renderer");
-            const Material* m = r.shownMaterial();
-            const std::string name = m ? m->name() : "(none)";
-            if (name != a[2]) mismatch("material " + a[2], name);
-        } else if (what == "interactable") {
-            Button& b = componentOf<Button>(a[1], "button");
-            if (b.interactable != (a[2] == "true")) mismatch(a[2], b.interactable ? "true" : "false");
-        } else if (what == "local-position" || what == "euler") {
-            Object& o = objectOf(a[1]);
-            const Vec3 v = what == "euler" ? o.transform().eulerAngles() : o.transform().localPosition;
-            const float have[3] = {v.x, v.y, v.z};
-            for (int i = 0; i < 3; ++i) {
-                if (a[2 + i] == "_") continue;
-                const float want = std::stof(a[2 + i]);
-                float diff = std::abs(want - have[i]);
-                if (what == "euler") {
-                    diff = std::fmod(diff, 360.0f);
-                    diff = std::min(diff, 360.0f - diff);
-                }
-                if (diff > 0.001f) mismatch(a[2] + " " + a[3] + " " + a[4], describe(FieldValue{v}));
+    void expectScene(const Args& a) {
+        long long idx = 0;
+        const Scene& s = scene();
+        if (parseInt(a[0], idx) ? s.buildIndex() != idx : s.name() != a[0])
+            mismatch("scene " + a[0], "\"" + s.name() + "\" (build index " + std::to_string(s.buildIndex()) + ")");
+    }
+
+    void expectActive(const Args& a) {
+        Object& o = objectOf(a[0]);
+        if (o.activeSelf() != (a[1] == "true")) mismatch(a[1], o.activeSelf() ? "true" : "false");
+    }
+
+    void expectField(const Args& a) {
+        const auto dot = a[0].find('.');
+        const TypeInfo& t = typeOf(a[0].substr(0, dot));
+        compareField(fieldValue(t, a[0].substr(dot + 1), nullptr), a[1], a[2]);
+    }
+
+    void expectComponent(const Args& a) {
+        const auto dot = a[1].find('.');
+        const TypeInfo& t = typeOf(a[1].substr(0, dot));
+        Object& o = objectOf(a[0]);
+        Component* on = nullptr;
+        for (const auto& c : o.components())
+            if (t.isInstance(c.get())) on = c.get();
+        if (!on) fail("object " + o.path() + " has no " + t.name);
+        compareField(fieldValue(t, a[1].substr(dot + 1), on), a[2], a[3]);
+    }
+
+    void expectText(const Args& a, bool whole) {
+        const std::string found = textOf(a[0]);
+        const std::string& want = a[1];
+        const bool ok = whole ? found == want
+                              : found.size() >= want.size() &&
+                                    found.compare(found.size() - want.size(), want.size(), want) == 0;
+        if (!ok) mismatch((whole ? "\"" : "text ending in \"") + want + "\"", "\"" + found + "\"");
+    }
+
+    void expectCamera(const Args& a) {
+        Camera& c = componentOf<Camera>(a[0], "camera");
+        if (c.enabled != (a[1] == "enabled")) mismatch(a[1], c.enabled ? "enabled" : "disabled");
+    }
+
+    void expectColor(const Args& a) {
+        const Material& m = materialOf(a[0]);
+        const float want[4] = {std::stof(a[1]), std::stof(a[2]), std::stof(a[3]), std::stof(a[4])};
+        const float have[4] = {m.color.r, m.color.g, m.color.b, m.color.a};
+        for (int i = 0; i < 4; ++i)
+            if (std::abs(want[i] - have[i]) > 0.001f)
+                mismatch(a[1] + " " + a[2] + " " + a[3] + " " + a[4], describe(FieldValue{m.color}));
+    }
+
+    void expectMaterial(const Args& a) {
+        Renderer& r = componentOf<Renderer>(a[0], "renderer");
+        const Material* m = r.shownMaterial();
+        const std::string name = m ? m->name() : "(none)";
+        if (name != a[1]) mismatch("material " + a[1], name);
+    }
+
+    void expectInteractable(const Args& a) {
+        Button& b = componentOf<Button>(a[0], "button");
+        if (b.interactable != (a[1] == "true")) mismatch(a[1], b.interactable ? "true" : "false");
+    }
+
+    /// Local position, or world Euler angles in degrees compared modulo 360.
+    void expectVector(const Args& a, bool euler) {
+        Object& o = objectOf(a[0]);
+        const Vec3 v = euler ? o.transform().eulerAngles() : o.transform().localPosition;
+        const float have[3] = {v.x, v.y, v.z};
+        for (int i = 0; i < 3; ++i) {
+            if (a[1 + i] == "_") continue;
+            const float want = std::stof(a[1 + i]);
+            float diff = std::abs(want - have[i]);
+            if (euler) {
+                diff = std::fmod(diff, 360.0f);
+                diff = std::min(diff, 360.0f - diff);
             }
-        } else if (what == "log") {
-            expectLog(a[1]);
-        } else if (what == "file") {
-            std::error_code ec;
-            if (!std::filesystem::exists(a[1], ec)) mismatch("file " + a[1], "no such file");
-        } else if (what == "ad-extra") {
-            const ads::Network& n = ads::network();
-            if (n.requests().empty()) mismatch("an ad request", "none");
-            const auto& extras = n.requests().back().extras;
-            auto it = extras.find(a[1]);
-            const std::string found = it == extras.end() ? "none" : it->second;
-            if (found != a[2]) mismatch(a[1] + " = " + a[2], found);
-        } else if (what == "ad-requests") {
-            const long long n = static_cast<long long>(ads::network().requests().size());
-            if (n != std::stoll(a[1])) mismatch(a[1] + " requests", std::to_string(n));
-        } else if (what == "banner") {
-            const bool shown = ads::network().bannerShown();
-            if (shown != (a[1] == "shown")) mismatch("banner " + a[1], shown ? "shown" : "hidden");
+            if (diff > 0.001f) mismatch(a[1] + " " + a[2] + " " + a[3], describe(FieldValue{v}));
         }
     }
 
-    void expectStore(const std::vector<std::string>& a) {
+    void expectFile(const Args& a) {
+        std::error_code ec;
+        if (!std::filesystem::exists(a[0], ec)) mismatch("file " + a[0], "no such file");
+    }
+
+    void expectAdExtra(const Args& a) {
+        const ads::Network& n = ads::network();
+        if (n.requests().empty()) mismatch("an ad request", "none");
+        const auto& extras = n.requests().back().extras;
+        auto it = extras.find(a[0]);
+        const std::string found = it == extras.end() ? "none" : it->second;
+        if (found != a[1]) mismatch(a[0] + " = " + a[1], found);
+    }
+
+    void expectAdRequests(const Args& a) {
+        const long long n = static_cast<long long>(ads::network().requests().size());
+        if (n != std::stoll(a[0])) mismatch(a[0] + " requests", std::to_string(n));
+    }
+
+    void expectBanner(const Args& a) {
+        const bool shown = ads::network().bannerShown();
+        if (shown != (a[0] == "shown")) mismatch("banner " + a[0], shown ? "shown" : "hidden");
+    }
+
+    /// expect store KEY [OP] VALUE (`stored`), expect no-store KEY.
+    void expectStore(const Args& a, bool stored) {
         auto opened = m_rt.running() ? nullptr : Store::open(m_rt.storePath());
         const Store& s = m_rt.running() ? store() : *opened;
-        const std::string& key = a[1];
-        if (a[0] == "no-store") {
+        const std::string& key = a[0];
+        if (!stored) {
             if (s.hasKey(key)) mismatch("no key \"" + key + "\"", "the key is stored");
             return;
         }
         if (!s.hasKey(key)) mismatch("key \"" + key + "\"", "no such key");
-        const std::string op = a.size() == 4 ? a[2] : "=";
+        const std::string op = a.size() == 3 ? a[1] : "=";
         const std::string& want = a.back();
         const int lo = s.getInt(key, std::numeric_limits<int>::min());
         const int hi = s.getInt(key, std::numeric_limits<int>::max());
@@ -834,6 +735,7 @@ private:
         fail("\"" + target + "\" is neither a material nor an object with a renderer");
     }
 
+private:
     Runtime& m_rt;
     std::string m_file;
     const Scenario::Command* m_cmd = nullptr;
@@ -842,6 +744,198 @@ private:
     std::optional<bool> m_fill;
     std::string m_failText;
 };
+
+
+// ---- The verbs ---------------------------------------------------------------------------------------------
+
+/// One verb of the language: its name (a second word names a kind: `expect scene`, `ads fill`), its arguments
+/// as docs/scenarios.md writes them, a line of help, the argument count, the check made when the script is read,
+/// and the handler that runs it. This table is the only list of verbs: parsing, running and the reference in
+/// the docs all come from it.
+struct Verb {
+    std::string_view name;
+    std::string_view args;
+    std::string_view help;
+    int minArgs;
+    int maxArgs;
+    std::string (*check)(const Args&);  ///< A reason the arguments are bad, or empty; null: any words.
+    void (*run)(Runner&, const Args&);
+    bool beforeStart = false;  ///< Also allowed while the game is not running.
+};
+
+using R = Runner;
+
+const std::vector<Verb>& verbTable() {
+    static const std::vector<Verb> table = {
+        {"store-int", "KEY N", "before start: put an integer in the store file", 2, 2,
+         [](const Args& a) { return needInt(a[1], "the value"); },
+         [](R& r, const Args& a) { r.putStore(a, true); }, true},
+        {"store-text", "KEY \"T\"", "before start: put a text in the store file", 2, 2, nullptr,
+         [](R& r, const Args& a) { r.putStore(a, false); }, true},
+        {"start", "", "start the game (first scene of the build list)", 0, 0, nullptr,
+         [](R& r, const Args&) { r.start(false); }, true},
+        {"relaunch", "", "quit and start again (store reopened, statics and materials back to initial)", 0, 0, nullptr,
+         [](R& r, const Args&) { r.start(true); }, true},
+        {"frames", "N", "advance N frames of 1/60 s", 1, 1,
+         [](const Args& a) {
+             std::string e = needInt(a[0], "the frame count");
+             return e.empty() && std::stoll(a[0]) < 0 ? "the frame count must not be negative" : e;
+         },
+         [](R& r, const Args& a) { r.frames(std::stoll(a[0])); }},
+        {"seconds", "S", "advance S seconds of game time (in frames of 1/60 s)", 1, 1,
+         [](const Args& a) {
+             std::string e = needNumber(a[0], "the seconds");
+             if (!e.empty()) return e;
+             const double s = std::stod(a[0]);
+             if (s < 0) return std::string("the seconds must not be negative");
+             return s > kMaxScriptSeconds ? "the seconds must be at most " +
+                                                std::to_string(static_cast<long long>(kMaxScriptSeconds))
+                                          : std::string();
+         },
+         [](R& r, const Args& a) { r.frames(std::llround(std::stod(a[0]) / Runtime::kHeadlessFrameSeconds)); }},
+        {"press", "TARGET [ARG]", "click a button (fails when inactive or not interactable); ARG replaces its "
+         "argument", 1, 2,
+         [](const Args& a) { return a.size() > 1 ? needArg(a[1]) : std::string(); },
+         [](R& r, const Args& a) { r.press(a); }},
+        {"press-op", "Class.op [ARG]", "click the one usable button bound to that operation (with that argument)",
+         1, 2,
+         [](const Args& a) {
+             std::string e = needOp(a[0]);
+             return e.empty() && a.size() > 1 ? needArg(a[1]) : e;
+         },
+         [](R& r, const Args& a) { r.pressOp(a); }},
+        {"hold", "TARGET", "press a button and keep it down (pedals, brake)", 1, 1, nullptr,
+         [](R& r, const Args& a) { r.holdRelease(true, a[0]); }},
+        {"release", "TARGET", "release a held button", 1, 1, nullptr,
+         [](R& r, const Args& a) { r.holdRelease(false, a[0]); }},
+        // The operation and its argument are checked against the registry when it runs.
+        {"call", "[TARGET] Class.op [ARG]", "run an operation now, between two frames (without TARGET: the one "
+         "instance)", 1, 3, nullptr, [](R& r, const Args& a) { r.call(a); }},
+        {"type", "TARGET \"TEXT\"", "type into an input field", 2, 2, nullptr,
+         [](R& r, const Args& a) { r.typeText(a); }},
+        {"select", "TARGET N", "choose entry N of a dropdown", 2, 2,
+         [](const Args& a) { return needInt(a[1], "the entry"); }, [](R& r, const Args& a) { r.selectEntry(a); }},
+        {"slide", "TARGET X", "move a slider to X", 2, 2, [](const Args& a) { return needFloat(a[1], "the value"); },
+         [](R& r, const Args& a) { r.slide(a); }},
+        {"axis", "NAME X", "hold an input axis at X (until changed)", 2, 2,
+         [](const Args& a) { return needFloat(a[1], "the axis value"); },
+         [](R&, const Args& a) { input().setOverride(a[0], static_cast<float>(std::stod(a[1]))); }},
+        {"key", "NAME", "press a key for one frame", 1, 1, nullptr, [](R& r, const Args& a) { r.key(a[0]); }},
+        {"ads fill", "", "the next rewarded-ad loads succeed", 0, 0, nullptr,
+         [](R& r, const Args&) { r.answerAds(true, {}); }, true},
+        {"ads fail", "\"ERROR\"", "the next rewarded-ad loads fail with that error", 1, 1, nullptr,
+         [](R& r, const Args& a) { r.answerAds(false, a[0]); }, true},
+        {"ads watch", "", "the video on show plays to the end", 0, 0, nullptr,
+         [](R& r, const Args&) { r.endVideo(true); }, true},
+        {"ads close", "", "the player closes the video on show before the end", 0, 0, nullptr,
+         [](R& r, const Args&) { r.endVideo(false); }, true},
+        {"banner ready-after", "S", "the banner placement becomes ready S seconds after the banner SDK starts", 1,
+         1, [](const Args& a) { return needNumber(a[0], "the seconds"); },
+         [](R& r, const Args& a) { r.bannerReadyAfter(a); }, true},
+        {"expect scene", "NAME|INDEX", "the active scene's name or build index", 1, 1, nullptr,
+         [](R& r, const Args& a) { r.expectScene(a); }},
+        {"expect active", "TARGET true|false", "the object's own active flag", 2, 2,
+         [](const Args& a) { return needBool(a[1]); }, [](R& r, const Args& a) { r.expectActive(a); }},
+        {"expect store", "KEY [OP] VALUE", "the stored value (OP as for fields, default =)", 2, 3,
+         [](const Args& a) { return a.size() == 3 ? needComparison(a[1]) : std::string(); },
+         [](R& r, const Args& a) { r.expectStore(a, true); }},
+        {"expect no-store", "KEY", "nothing is stored under KEY", 1, 1, nullptr,
+         [](R& r, const Args& a) { r.expectStore(a, false); }},
+        {"expect field", "Class.field OP VALUE", "a static field or the one instance's field; OP: = != < <= > >= "
+         "(texts: = !=)", 3, 3,
+         [](const Args& a) {
+             std::string e = needOp(a[0]);
+             return e.empty() ? needComparison(a[1]) : e;
+         },
+         [](R& r, const Args& a) { r.expectField(a); }},
+        {"expect component", "TARGET Class.field OP VALUE", "a field of that behaviour on that object", 4, 4,
+         [](const Args& a) {
+             std::string e = needOp(a[1]);
+             return e.empty() ? needComparison(a[2]) : e;
+         },
+         [](R& r, const Args& a) { r.expectComponent(a); }},
+        {"expect text", "TARGET \"TEXT\"", "what a label, input field, 3D text or button shows", 2, 2, nullptr,
+         [](R& r, const Args& a) { r.expectText(a, true); }},
+        {"expect text-ends", "TARGET \"SUFFIX\"", "what it shows ends so", 2, 2, nullptr,
+         [](R& r, const Args& a) { r.expectText(a, false); }},
+        {"expect camera", "TARGET enabled|disabled", "the camera's enabled flag", 2, 2,
+         [](const Args& a) { return needOneOf(a[1], "enabled", "disabled"); },
+         [](R& r, const Args& a) { r.expectCamera(a); }},
+        {"expect color", "TARGET R G B A", "a material, or the one an object's renderer shows (within 0.001)", 5, 5,
+         [](const Args& a) { return needFloats(a, 1, "a colour component", false); },
+         [](R& r, const Args& a) { r.expectColor(a); }},
+        {"expect material", "TARGET NAME", "the name of the material the object's renderer shows", 2, 2, nullptr,
+         [](R& r, const Args& a) { r.expectMaterial(a); }},
+        {"expect interactable", "TARGET true|false", "the button's interactable flag", 2, 2,
+         [](const Args& a) { return needBool(a[1]); }, [](R& r, const Args& a) { r.expectInteractable(a); }},
+        {"expect local-position", "TARGET X Y Z", "within 0.001; `_` matches anything", 4, 4,
+         [](const Args& a) { return needFloats(a, 1, "a coordinate", true); },
+         [](R& r, const Args& a) { r.expectVector(a, false); }},
+        {"expect euler", "TARGET X Y Z", "world angles in degrees, modulo 360, within 0.001; `_` matches anything",
+         4, 4, [](const Args& a) { return needFloats(a, 1, "a coordinate", true); },
+         [](R& r, const Args& a) { r.expectVector(a, true); }},
+        {"expect log", "\"LINE\"", "a line logged since the last expect log (text, or \"[category] text\")", 1, 1,
+         nullptr, [](R& r, const Args& a) { r.expectLog(a[0]); }},
+        {"expect file", "PATH", "a file exists (relative to the working folder)", 1, 1, nullptr,
+         [](R& r, const Args& a) { r.expectFile(a); }},
+        {"expect ad-extra", "KEY VALUE|none", "an extra of the last rewarded-ad request", 2, 2, nullptr,
+         [](R& r, const Args& a) { r.expectAdExtra(a); }},
+        {"expect ad-requests", "N", "rewarded-ad requests so far in this run", 1, 1,
+         [](const Args& a) { return needInt(a[0], "the request count"); },
+         [](R& r, const Args& a) { r.expectAdRequests(a); }},
+        {"expect banner", "shown|hidden", "whether the banner is on show", 1, 1,
+         [](const Args& a) { return needOneOf(a[0], "shown", "hidden"); },
+         [](R& r, const Args& a) { r.expectBanner(a); }},
+    };
+    return table;
+}
+
+/// The verb that `words` begin with; `nameWords` is how many words its name takes. Null with `error` set when
+/// there is none.
+const Verb* findVerb(const Args& words, std::size_t& nameWords, std::string& error) {
+    const std::vector<Verb>& table = verbTable();
+    const std::string group = words[0] + " ";
+    std::vector<const Verb*> kinds;  // the verbs of the group words[0] names, if it is one
+    for (const Verb& v : table) {
+        if (v.name == words[0]) {
+            nameWords = 1;
+            return &v;
+        }
+        if (v.name.starts_with(group)) kinds.push_back(&v);
+    }
+    if (kinds.empty()) {
+        error = "unknown verb \"" + words[0] + "\"";
+        return nullptr;
+    }
+    if (words.size() > 1)
+        for (const Verb* v : kinds)
+            if (v->name.substr(group.size()) == words[1]) {
+                nameWords = 2;
+                return v;
+            }
+    // Name the kinds: the expectations by their names, the few kinds of the other groups in full.
+    const bool expectation = words[0] == "expect";
+    std::string list;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        std::string one(kinds[i]->name.substr(expectation ? group.size() : 0));
+        if (!expectation && !kinds[i]->args.empty()) one += " " + std::string(kinds[i]->args);
+        list += (i == 0 ? "" : !expectation && i + 1 == kinds.size() ? " or " : ", ") + one;
+    }
+    if (!expectation) error = "expected " + list;
+    else if (words.size() > 1) error = "unknown expectation \"" + words[1] + "\" (" + list + ")";
+    else error = "expect needs what to check (" + list + ")";
+    return nullptr;
+}
+
+void Runner::run(const Scenario::Command& c) {
+    m_cmd = &c;
+    std::size_t nameWords = 0;
+    std::string error;
+    const Verb* verb = findVerb(c.words, nameWords, error);
+    if (!verb) fail(error);  // parse() refuses such lines; a hand-built command can still hold one
+    if (!verb->beforeStart) requireRunning();
+    verb->run(*this, Args(c.words.begin() + static_cast<std::ptrdiff_t>(nameWords), c.words.end()));
+}
 
 }  // namespace
 
@@ -864,24 +958,23 @@ Scenario Scenario::parse(const std::string& text, const std::string& fileLabel, 
         if (c.words.empty()) continue;
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
         c.text = line.substr(line.find_first_not_of(" \t"));
-        const auto& table = verbs();
-        auto it = table.find(c.words[0]);
-        if (it == table.end()) {
-            error = fileLabel + ":" + std::to_string(number) + ": unknown verb \"" + c.words[0] + "\"";
+        const std::string at = fileLabel + ":" + std::to_string(number) + ": ";
+        std::size_t nameWords = 0;
+        const Verb* verb = findVerb(c.words, nameWords, error);
+        if (!verb) {
+            error = at + error;
             return {};
         }
-        const std::vector<std::string> args(c.words.begin() + 1, c.words.end());
+        const Args args(c.words.begin() + static_cast<std::ptrdiff_t>(nameWords), c.words.end());
         const int n = static_cast<int>(args.size());
-        if (n < it->second.minArgs || n > it->second.maxArgs) {
-            error = fileLabel + ":" + std::to_string(number) + ": " + c.words[0] + " takes " +
-                    std::to_string(it->second.minArgs) +
-                    (it->second.minArgs == it->second.maxArgs ? "" : " to " + std::to_string(it->second.maxArgs)) +
+        if (n < verb->minArgs || n > verb->maxArgs) {
+            error = at + std::string(verb->name) + " takes " + std::to_string(verb->minArgs) +
+                    (verb->minArgs == verb->maxArgs ? "" : " to " + std::to_string(verb->maxArgs)) +
                     " arguments, found " + std::to_string(n);
             return {};
         }
-        std::string bad = c.words[0] == "expect" ? checkExpect(args) : it->second.check ? it->second.check(args) : "";
-        if (!bad.empty()) {
-            error = fileLabel + ":" + std::to_string(number) + ": " + bad;
+        if (std::string bad = verb->check ? verb->check(args) : std::string(); !bad.empty()) {
+            error = at + bad;
             return {};
         }
         s.m_commands.push_back(std::move(c));
@@ -907,6 +1000,24 @@ bool Scenario::run(Runtime& runtime, std::string& failure) const {
         return false;
     }
     return true;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::string Scenario::verbReference() {
+    // The usage column is as wide as the longest usage that still leaves room for the help on its line.
+    constexpr std::size_t kColumn = 41;
+    std::string out;
+    for (const Verb& v : verbTable()) {
+        std::string usage(v.name);
+        if (!v.args.empty()) usage += " " + std::string(v.args);
+        out += usage;
+        out += usage.size() + 1 < kColumn ? std::string(kColumn - usage.size(), ' ') : std::string("  ");
+        out += std::string(v.help) + "\n";
+    }
+    return out;
 }
 
 }  // namespace platform

@@ -9,7 +9,7 @@ class Runtime;
 
 /// A scenario script: one command a line, `#` starts a comment, arguments with spaces in double quotes.
 /// It drives the headless game as a player would and checks what a player or the store would see.
-/// The verbs are listed in docs/scenarios.md.
+/// The verbs are one table in Scenario.cpp; docs/scenarios.md shows it.
 class Scenario {
 public:
     struct Command {
@@ -29,6 +29,10 @@ public:
     bool run(Runtime& runtime, std::string& failure) const;
 
     const std::vector<Command>& commands() const { return m_commands; }
+
+    /// Every verb with its arguments and a line of help, one a line, in the table's order: the reference that
+    /// docs/scenarios.md shows (a test keeps the two equal).
+    static std::string verbReference();
 
 private:
     std::string m_file;

@@ -1,6 +1,12 @@
 // Scenario scripts: a bad script fails with its line number and the reason, before the game starts.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "platform/script/Scenario.hpp"
 
 namespace {
@@ -55,6 +61,79 @@ TEST(Scenario, QuotesKeepSpacesAndCommentsAreIgnored) {
     EXPECT_EQ(s.commands()[0].line, 1);
     EXPECT_EQ(s.commands()[0].words[2], "AB 12 \"X\"");
     EXPECT_EQ(s.commands()[1].line, 3);
+}
+
+// ---- docs/scenarios.md and the verb table ----------------------------------------------------------------
+
+/// The fenced block under "## Verbs" in docs/scenarios.md.
+std::string documentedVerbs() {
+    std::ifstream in(DG_SOURCE_DIR "/docs/scenarios.md");
+    std::string line, block;
+    bool inSection = false, inBlock = false;
+    while (std::getline(in, line)) {
+        if (line.starts_with("## ")) inSection = line == "## Verbs";
+        else if (inSection && line.starts_with("```")) {
+            if (inBlock) return block;
+            inBlock = true;
+        } else if (inBlock) {
+            block += line + "\n";
+        }
+    }
+    return block;
+}
+
+TEST(ScenarioVerbs, TheDocsShowTheVerbTableAsItIs) {
+    const std::string doc = documentedVerbs();
+    ASSERT_FALSE(doc.empty()) << "no ``` block under ## Verbs in docs/scenarios.md";
+    EXPECT_EQ(doc, platform::Scenario::verbReference()) << "docs/scenarios.md should show, under ## Verbs:\n"
+                                                        << platform::Scenario::verbReference();
+}
+
+/// Sample words for the placeholders of a usage ("TARGET", "[ARG]", "true|false"): every alternative, and an
+/// optional one both given and left out.
+std::vector<std::string> samplesOf(std::string token) {
+    static const std::vector<std::pair<std::string, std::string>> samples = {
+        {"KEY", "Money"}, {"N", "3"}, {"INDEX", "2"}, {"S", "0.5"}, {"X", "0.5"}, {"Y", "-1"}, {"Z", "_"},
+        {"R", "1"}, {"G", "0"}, {"B", "0.5"}, {"A", "1"}, {"TARGET", "/Canvas/Play"}, {"ARG", "1"},
+        {"NAME", "roads"}, {"Class.op", "CarSelect.onClickNext"}, {"Class.field", "PlayerPrefsManager.money"},
+        {"OP", "<="}, {"VALUE", "10"}, {"PATH", "screenshot.png"}, {"\"T\"", "\"a b\""}, {"\"TEXT\"", "\"a b\""},
+        {"\"SUFFIX\"", "\" b\""}, {"\"ERROR\"", "\"no fill\""}, {"\"LINE\"", "\"[ads] shown\""}};
+    std::vector<std::string> out;
+    const bool optional = token.front() == '[';
+    if (optional) token = token.substr(1, token.size() - 2);
+    std::istringstream alternatives(token);
+    for (std::string one; std::getline(alternatives, one, '|');) {
+        std::string word = one;  // a literal word unless it is a placeholder
+        for (const auto& [name, sample] : samples)
+            if (one == name) word = sample;
+        out.push_back(word);
+    }
+    if (optional) out.push_back("");
+    return out;
+}
+
+TEST(ScenarioVerbs, EveryDocumentedFormIsAccepted) {
+    std::istringstream doc(documentedVerbs());
+    int forms = 0;
+    for (std::string line; std::getline(doc, line);) {
+        const std::string usage = line.substr(0, line.find("  "));  // the help follows two spaces or more
+        std::vector<std::string> lines = {""};
+        std::istringstream tokens(usage);
+        for (std::string token; tokens >> token;) {
+            std::vector<std::string> grown;
+            for (const std::string& head : lines)
+                for (const std::string& word : samplesOf(token))
+                    grown.push_back(word.empty() ? head : head + (head.empty() ? "" : " ") + word);
+            lines = grown;
+        }
+        for (const std::string& form : lines) {
+            std::string error;
+            platform::Scenario::parse(form + "\n", "s.scn", error);
+            EXPECT_EQ(error, "") << "documented as \"" << usage << "\", written \"" << form << "\"";
+            ++forms;
+        }
+    }
+    EXPECT_GT(forms, 40);
 }
 
 }  // namespace

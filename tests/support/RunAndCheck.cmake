@@ -1,5 +1,7 @@
 # Runs a command and checks its exit code and what it printed (standard output and error together):
-#   cmake -DEXPECT_EXIT=N [-DEXPECT_OUTPUT=REGEX] [-DREJECT_OUTPUT=REGEX] [-DWORKDIR=DIR] -P RunAndCheck.cmake -- COMMAND...
+#   cmake -DEXPECT_EXIT=N [-DEXPECT_OUTPUT=REGEX] [-DEXPECT_TEXT=TEXT] [-DREJECT_OUTPUT=REGEX] [-DWORKDIR=DIR]
+#         -P RunAndCheck.cmake -- COMMAND...
+# EXPECT_TEXT is matched literally (a script's line with its quotes and brackets).
 # CTest alone checks either the exit code or a pattern, not both: a test that must fail in one exact way (a
 # given line of a script, a given message) needs both.
 set(cmd "")
@@ -26,6 +28,12 @@ if(NOT "${code}" STREQUAL "${EXPECT_EXIT}")
 endif()
 if(DEFINED EXPECT_OUTPUT AND NOT out MATCHES "${EXPECT_OUTPUT}")
   message(FATAL_ERROR "the output does not match: ${EXPECT_OUTPUT}")
+endif()
+if(DEFINED EXPECT_TEXT)
+  string(FIND "${out}" "${EXPECT_TEXT}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the output does not hold: ${EXPECT_TEXT}")
+  endif()
 endif()
 if(DEFINED REJECT_OUTPUT AND NOT "${REJECT_OUTPUT}" STREQUAL "" AND out MATCHES "${REJECT_OUTPUT}")
   message(FATAL_ERROR "the output matches what it must not: ${REJECT_OUTPUT}")
