@@ -19,6 +19,7 @@ platform::Routine bannerreklam::ShowBannerWhenReady() {
 
 void bannerreklam::describe(platform::Describer<bannerreklam>& d) {
     d.field("gameId", &bannerreklam::gameId).field("placementId", &bannerreklam::placementId);
+    d.taken("testMode", &bannerreklam::m_testMode);
 }
 
 }  // namespace game

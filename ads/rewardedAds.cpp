@@ -70,6 +70,11 @@ void rewardedAds::HandleRewardAdClosed() { RequestRewardedAd(); }
 
 void rewardedAds::describe(platform::Describer<rewardedAds>& d) {
     d.field("watchAd", &rewardedAds::watchAd).op("ShowRewardedAd", &rewardedAds::ShowRewardedAd);
+    d.taken("rewardId", &rewardedAds::m_rewardId);
+    // The ad object itself, as scripts can see it: whether there is one and whether it holds a loaded video.
+    d.taken("rewardAd", [](const rewardedAds& r) -> platform::FieldValue {
+        return std::string(!r.m_rewardAd ? "none" : r.m_rewardAd->isLoaded() ? "loaded" : "not loaded");
+    });
 }
 
 }  // namespace game

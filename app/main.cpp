@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool fullscreen = false;
     bool demo = false;
+    bool cheats = false;
     std::string script;
     std::string dataDir;
     std::string rootDir;
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
     app.add_flag("--demo", demo,
                  "Attract mode: the game plays itself, prints what happened and writes pictures into "
                  "demo-screenshots/");
+    app.add_flag("--cheats", cheats, "Show the garage's admin button (+100000 coins), for testing");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ArgumentMismatch& e) {
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
     options.fullscreen = fullscreen;
     options.offscreenPictures = demo && options.headless;  // the headless demo still takes real pictures
     options.seed = static_cast<std::uint64_t>(seed);
+    options.cheats = cheats || !script.empty();  // scripts keep the admin button under test
     options.rootDir = rootDir.empty() ? platform::findRootDir(argv[0]) : rootDir;
     bool scratch = false;
     if (!dataDir.empty()) {

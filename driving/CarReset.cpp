@@ -22,6 +22,8 @@ void CarReset::Reset() {
 
 void CarReset::describe(platform::Describer<CarReset>& d) {
     d.field("Car", &CarReset::Car).op("Reset", &CarReset::Reset);
+    // The rotation as Euler angles in degrees (x, y, z), the form scripts compare.
+    d.taken("orgRot", [](const CarReset& c) -> platform::FieldValue { return c.orgRot.eulerAngles(); });
 }
 
 }  // namespace game

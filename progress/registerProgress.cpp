@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.hpp"
 #include "progress/DriftSelect.hpp"
+#include "progress/CheatsOnly.hpp"
 #include "progress/Hack.hpp"
 #include "progress/PlayerPrefsBoolCoolor.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
@@ -23,6 +24,7 @@ void registerProgress() {
     r.add<PlayerPrefsSpoiler>("PlayerPrefsSpoiler");
     r.add<ResetTest>("ResetTest");
     r.add<Hack>("Hack");
+    r.add<CheatsOnly>("CheatsOnly");
     r.add<DriftSelect>("DriftSelect");
     r.add<loadscreensteer>("loadscreensteer");
     r.add<loadscreenwithbutton>("loadscreenwithbutton");

@@ -40,6 +40,7 @@ void LanguageChange::onDropDownChange() {
 void LanguageChange::describe(platform::Describer<LanguageChange>& d) {
     d.field("quality", &LanguageChange::quality).field("Controls", &LanguageChange::Controls);
     d.field("Low", &LanguageChange::Low).field("Med", &LanguageChange::Med).field("High", &LanguageChange::High);
+    d.taken("Language", &LanguageChange::m_language);
     d.op("onDropDownChange", &LanguageChange::onDropDownChange);
     d.staticField("_DropdownValue", &_DropdownValue);
 }

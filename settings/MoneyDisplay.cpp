@@ -18,6 +18,6 @@ void MoneyDisplay::onFrame() {
     m_text->text = caption + ": " + std::to_string(PlayerPrefsManager::money);
 }
 
-void MoneyDisplay::describe(platform::Describer<MoneyDisplay>&) {}
+void MoneyDisplay::describe(platform::Describer<MoneyDisplay>& d) { d.taken("text", &MoneyDisplay::m_text); }
 
 }  // namespace game

@@ -243,6 +243,7 @@ Scene& activeScene() {
     return *engine().scene();
 }
 int activeSceneBuildIndex() { return engine().scene() ? engine().scene()->buildIndex() : -1; }
+bool cheatsEnabled() { return Engine::current() && Engine::current()->options().cheats; }
 void loadScene(std::string_view name) { engine().requestLoad(name); }
 void loadScene(int buildIndex) { engine().requestLoad(buildIndex); }
 Assets& assets() { return engine().assets(); }

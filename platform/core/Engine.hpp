@@ -80,6 +80,7 @@ struct EngineOptions {
     std::string scenesDir = "scenes";               ///< Scene files, prefabs, materials.yaml.
     std::vector<std::string> buildList;             ///< Scene names in build order.
     std::uint64_t seed = 1;
+    bool cheats = false;  ///< The testers' shortcuts (the garage's admin button) are offered.
 };
 
 /// The engine: owns the current scene, the assets, timing, randomness and the systems' order, and runs frames.
@@ -168,6 +169,8 @@ Scene& activeScene();
 int activeSceneBuildIndex();
 void loadScene(std::string_view name);
 void loadScene(int buildIndex);
+/// True when the game was started with its testers' shortcuts (--cheats, and every scenario script).
+bool cheatsEnabled();
 /// Graphics quality level 0..2, applied at once.
 void setQualityLevel(int level);
 /// An immediate-mode label for the current GUI pass (call from onGui).

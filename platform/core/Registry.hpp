@@ -148,6 +148,27 @@ public:
         return *this;
     }
 
+    /// A field the behaviour fills in itself (when its object is created or first runs), private or not:
+    /// readable by scripts as `@Class.field` and `expect field`, refused in scene files.
+    template <class M, class B>
+        requires std::is_base_of_v<B, T>
+    Describer& taken(const char* name, M B::*member) {
+        return taken(name, [member](const T& c) { return FieldTraits<M>::get(c.*member); });
+    }
+    /// Same, with the value worked out by `get` (a value scripts cannot hold as it is, such as a rotation).
+    template <class Get>
+        requires std::is_invocable_r_v<FieldValue, Get, const T&>
+    Describer& taken(const char* name, Get get) {
+        m_info.fields.push_back(FieldInfo{
+            name, "set by the behaviour itself",
+            [](Component&, const Node&, FieldReader&, std::string& err) {
+                err = "is set by the behaviour itself when it runs; a scene file cannot set it";
+                return false;
+            },
+            [get](const Component& c) { return FieldValue(get(static_cast<const T&>(c))); }});
+        return *this;
+    }
+
     Describer& op(const char* name, void (T::*fn)()) {
         m_info.ops.push_back({name, OpArg::Kind::None, false,
                               [fn](Component* c, const OpArg&) { (static_cast<T*>(c)->*fn)(); }});

@@ -44,6 +44,7 @@ std::string Runtime::start(const std::function<void()>& beforeScenes) {
     eo.scenesDir = (fs::path(m_options.rootDir) / "scenes").string();
     eo.buildList = m_options.buildList;
     eo.seed = m_options.seed;
+    eo.cheats = m_options.cheats;
     m_engine = std::make_unique<Engine>(eo);
     GraphicsSettings graphics;
     graphics.fullscreen = m_options.fullscreen;  // the window opens as asked; the settings may change it later

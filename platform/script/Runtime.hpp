@@ -22,6 +22,7 @@ struct RuntimeOptions {
     std::string rootDir;           ///< Holds scenes/ and assets/.
     std::string dataDir;           ///< Saved progress folder; empty = in memory only (tests).
     std::uint64_t seed = 1;
+    bool cheats = false;           ///< Offer the testers' shortcuts (the garage's admin button).
     std::vector<std::string> buildList = {"mainmenu", "modeselect", "roads"};
 };
 

@@ -549,8 +549,11 @@ public:
             if (op != "=" && op != "!=") fail("a text compares with = or != only");
             if ((*s == want) != (op == "=")) mismatch(op + " \"" + want + "\"", "\"" + *s + "\"");
             return;
-        } else if (auto* o = std::get_if<Object*>(&v)) {
-            const std::string p = *o ? (*o)->path() : "null";
+        } else if (std::holds_alternative<Object*>(v) || std::holds_alternative<Component*>(v)) {
+            // A reference compares by the path of the object it is (or is on).
+            const Object* o = std::holds_alternative<Object*>(v) ? std::get<Object*>(v) : nullptr;
+            if (auto* c = std::get_if<Component*>(&v); c && *c) o = &(*c)->object();
+            const std::string p = o ? o->path() : "null";
             if ((p == want) != (op == "=")) mismatch(op + " " + want, p);
             return;
         } else {

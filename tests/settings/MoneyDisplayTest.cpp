@@ -49,3 +49,15 @@ TEST_F(CoinDisplay, CaptionColonAndCoinsFromTheFirstFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The label is the behaviour's own: taken at first run, so a scene file cannot name one.
+TEST_F(CoinDisplay, ASceneFileCannotSetTheLabelItTakesItself) {
+    scene("coins", "scene: coins\nobjects:\n  - name: Coins\n    components:\n      - { type: Label, text: Coins }\n"
+                   "      - { type: MoneyDisplay, text: /Coins }\n");
+    const std::string err = tryStart({"coins"});
+    EXPECT_NE(err.find("MoneyDisplay.text: is set by the behaviour itself"), std::string::npos) << err;
+}
+
+}  // namespace
