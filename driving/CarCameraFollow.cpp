@@ -8,6 +8,9 @@
 
 namespace game {
 
+// It moves in physics steps: drawn between them, as the car it follows is.
+void CarCameraFollow::onStart() { transform().setInterpolated(true); }
+
 void CarCameraFollow::onPhysicsStep() {
     const platform::Object* car = scene().find("Araba");
     const CarControl* control = car ? car->getComponent<CarControl>() : nullptr;

@@ -14,6 +14,7 @@ public:
     platform::Object* child = nullptr;   ///< The point, attached to the car, that the camera glides towards.
     float speed = 0.0f;                  ///< Glide rate of this step, 1/s: km/h / 7 up to 50 km/h, / 8 above.
 
+    void onStart() override;
     void onPhysicsStep() override;
     static void describe(platform::Describer<CarCameraFollow>& d);
 };

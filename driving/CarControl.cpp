@@ -41,6 +41,10 @@ void CarControl::onStart() {
     cam3 = cameraNamed(s, "CarInsideCamera");
     cam2 = cameraNamed(s, "carfrontcamera");
     if (present(cam1, "CarControl: the camera \"Carbehindcamera\"")) cam1->enabled = true;
+
+    // The wheel models move in physics steps, like the body they belong to: drawn between steps as well.
+    for (platform::Object* model : {wheelFL, wheelFR, wheelRR, wheelRL})
+        if (model) model->transform().setInterpolated(true);
 }
 
 void CarControl::onPhysicsStep() {

@@ -10,6 +10,7 @@ void reteleporter::onTriggerEnter(platform::Component&) {
         return;
     isinlanmanoktasi->transform().setPosition(isinlanma);
     isinlanan->transform().setPosition(isinlanmanoktasi->transform().position());
+    isinlanan->transform().resetInterpolation();  // drawn at once at its new place, not gliding there
 }
 
 void reteleporter::describe(platform::Describer<reteleporter>& d) {

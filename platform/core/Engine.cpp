@@ -1,5 +1,6 @@
 #include "platform/core/Engine.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <filesystem>
@@ -140,8 +141,9 @@ void Engine::runFrame(float seconds) {
     //  2. first-run calls still owed, then every behaviour's onFrame;
     //  3. due repeating timers and routines;
     //  4. as many fixed physics steps as the elapsed time holds, each: onPhysicsStep of every behaviour, one
-    //     simulation step, then collision and trigger events (delivered by the physics system);
-    //  5. drawing of the enabled cameras by depth;
+    //     simulation step, then collision and trigger events (delivered by the physics system); then the draw
+    //     poses of interpolated objects, between their last two step poses;
+    //  5. drawing of the enabled cameras by depth (from draw poses);
     //  6. GUI pass: every behaviour's onGui, then widgets and labels are drawn and the frame is presented;
     //  7. the requested scene load, if any (the last request of the frame wins).
     if (!m_scene) return;
@@ -171,6 +173,10 @@ void Engine::runFrame(float seconds) {
     }
     if (m_pending) m_physicsAccumulator = 0.0;
     m_time.deltaTime = seconds;
+    // Drawing shows interpolated objects between their last two physics states (a step behind the simulation),
+    // so that their drawn motion is even whatever the frame rate; see Transform.
+    m_time.stepFraction = static_cast<float>(std::clamp(m_physicsAccumulator / Time::kPhysicsStepSeconds, 0.0, 1.0));
+    for (Transform* t : scene.interpolated()) t->updateDrawPose(m_time.stepFraction);
 
     for (System* s : m_systems) s->draw(scene);
 
@@ -201,10 +207,12 @@ void Engine::runPhysicsStep() {
     m_time.deltaTime = Time::kPhysicsStepSeconds;
     ++m_time.physicsStepCount;
     scene.runPendingStarts();
+    for (Transform* t : scene.interpolated()) t->beginPhysicsStep();
     const std::vector<Behaviour*> list = scene.behaviours();
     for (Behaviour* b : list)
         if (b->started() && b->object().activeInHierarchy()) b->onPhysicsStep();
     for (System* s : m_systems) s->physicsStep(scene, Time::kPhysicsStepSeconds);
+    for (Transform* t : scene.interpolated()) t->endPhysicsStep();
 }
 
 void Engine::runTimersAndRoutines() {

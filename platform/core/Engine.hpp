@@ -22,6 +22,9 @@ struct Time {
     double time = 0.0;          ///< Game time since the start of the run, s.
     float deltaTime = 0.0f;     ///< Length of the current frame, s; inside a physics step the step length.
     float frameSeconds = 0.0f;  ///< Length of the current frame, s, also inside physics steps.
+    /// How far the frame's time has run past the last physics step, in steps, 0..1 (set after the frame's
+    /// steps): interpolated objects are drawn this far from their last step's start pose to its end pose.
+    float stepFraction = 0.0f;
     std::uint64_t frameCount = 0;
     std::uint64_t physicsStepCount = 0;
 };

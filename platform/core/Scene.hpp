@@ -56,6 +56,10 @@ public:
     /// A material copy owned by this scene (a renderer's own material).
     Material& makeMaterialCopy(const Material& source);
 
+    /// Objects drawn between physics states (Transform::setInterpolated), in the order they were marked.
+    const std::vector<Transform*>& interpolated() const { return m_interpolated; }
+    void addInterpolated(Transform& t) { m_interpolated.push_back(&t); }
+
     /// True once the creation pass has begun: activation then calls hooks.
     bool live() const { return m_live; }
 
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<Object> m_root;
     std::vector<Behaviour*> m_behaviours;
     std::vector<std::unique_ptr<Material>> m_materialCopies;
+    std::vector<Transform*> m_interpolated;  ///< Objects live as long as the scene: never dangling.
     bool m_behavioursDirty = true;
     bool m_live = false;
     bool m_pendingStarts = false;

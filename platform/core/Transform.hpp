@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/core/Math.hpp"
 
 namespace platform {
@@ -8,6 +10,12 @@ class Object;
 
 /// Position, rotation and scale of an object relative to its parent. World values are computed through the
 /// parents on demand (scenes are shallow). Euler angles are degrees, R = Ry · Rx · Rz, read back in [0, 360).
+///
+/// Two poses: the one above is the game's (physics state, behaviours read and write it); the draw pose is what
+/// the renderer shows. They differ only for an interpolated object (setInterpolated), which is drawn between
+/// its local poses at the start and at the end of the last physics step, so that a body that physics moves at
+/// 50 steps a second glides at any frame rate instead of standing still in some frames. Objects under it follow
+/// its draw pose. See docs/rendering.md, "Interpolated drawing".
 class Transform {
 public:
     explicit Transform(Object& owner) : m_object(&owner) {}
@@ -49,8 +57,41 @@ public:
     /// World direction into this object's frame (rotation only, length kept).
     Vec3 inverseTransformDirection(const Vec3& world) const { return rotation().inverse() * world; }
 
+    /// Draws this object between its last two physics states from now on (or, off, as it is). Set on what
+    /// physics steps move: rigid bodies (the physics system does it), and what behaviours move in their
+    /// physics-step hooks (a follow camera, wheel models).
+    void setInterpolated(bool on);
+    bool interpolated() const;
+    /// Shows the current pose at the next drawing, with no glide from the last physics state (after a teleport).
+    void resetInterpolation();
+
+    /// The pose the renderer draws: for an interpolated object that has not been moved since the last physics
+    /// step, its local pose `Time::stepFraction` of the way from the step's start to its end; else the local
+    /// pose. World values compose the parents' draw poses. Game code keeps to the poses above.
+    Vec3 drawLocalPosition() const;
+    Quat drawLocalRotation() const;
+    Vec3 drawPosition() const;
+    Quat drawRotation() const;
+    Mat4 drawLocalToWorld() const;
+
+    // The engine's calls, for interpolated objects (Scene::interpolated()): around each physics step, and once
+    // a frame after its physics steps with the fraction of a step that the frame's time runs past the last one.
+    void beginPhysicsStep();
+    void endPhysicsStep();
+    void updateDrawPose(float stepFraction);
+
 private:
+    /// Local poses of an interpolated object; only interpolated objects carry one.
+    struct StepPoses {
+        bool on = true;
+        Vec3 startPosition, endPosition, drawPosition;
+        Quat startRotation, endRotation, drawRotation;
+    };
+    /// The record's draw pose applies while the object stands where the last step left it.
+    const StepPoses* drawnFromSteps() const;
+
     Object* m_object;
+    std::unique_ptr<StepPoses> m_steps;
 };
 
 }  // namespace platform

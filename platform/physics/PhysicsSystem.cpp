@@ -341,6 +341,8 @@ void World::addBody(RigidBody& rb) {
     const Vec3 pos = bt0.position();
     const Quat rot = bt0.rotation();
     const Vec3 bodyScale = lossyScale(rb.object());
+    // Steps move bodies 50 times a second: drawing shows them between their last two states (see Transform).
+    rb.transform().setInterpolated(true);
     e->comInBody = platform::scale(rb.centerOfMass(), bodyScale);
 
     auto compound = std::make_unique<btCompoundShape>();

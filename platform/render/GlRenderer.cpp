@@ -754,15 +754,18 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
     const int vy = static_cast<int>(std::lround(clamp01(cam.viewportY) * static_cast<float>(target->height)));
     const int vw = std::max(1, static_cast<int>(std::lround(clamp01(cam.viewportWidth) * static_cast<float>(target->width))));
     const int vh = std::max(1, static_cast<int>(std::lround(clamp01(cam.viewportHeight) * static_cast<float>(target->height))));
+    // Drawing reads draw poses only: interpolated objects between their physics states (see Transform).
     const Transform& ct = cam.transform();
-    const glm::mat4 camWorld = toGlm(Mat4::trs(ct.position(), ct.rotation(), Vec3::one()));
+    const Vec3 camPosition = ct.drawPosition();
+    const Quat camRotation = ct.drawRotation();
+    const glm::mat4 camWorld = toGlm(Mat4::trs(camPosition, camRotation, Vec3::one()));
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(camWorld);
     const float nearClip = std::max(cam.nearClip, 0.001f), farClip = std::max(cam.farClip, nearClip + 0.01f);
     const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)),
                                             static_cast<float>(vw) / static_cast<float>(vh), nearClip, farClip);
     const glm::mat4 viewProj = proj * view;
-    const glm::vec3 camPos = toGlm(ct.position());
-    const glm::vec3 camFwd = toGlm(ct.forward());
+    const glm::vec3 camPos = toGlm(camPosition);
+    const glm::vec3 camFwd = toGlm(camRotation * Vec3::forward());
     const Frustum frustum(viewProj);
 
     const glm::vec3 toSun = -glm::normalize(toGlm(env->sunDirection()));
@@ -800,7 +803,7 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
         GpuMesh* g = gpuMesh(data);
         if (!g) continue;
         const Transform& t = r->transform();
-        const Mat4 m = t.localToWorld();
+        const Mat4 m = t.drawLocalToWorld();
         const glm::mat4 model = toGlm(m);
         const glm::vec3 centre = glm::vec3(model * glm::vec4(toGlm(data->boundsCentre()), 1.0f));
         const float maxScale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -1016,7 +1019,7 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
             if (t->text.empty() || !t->object().activeInHierarchy()) continue;
             TextMesh* m = textMesh(*t);
             if (!m) continue;
-            const glm::mat4 model = toGlm(t->transform().localToWorld());
+            const glm::mat4 model = toGlm(t->transform().drawLocalToWorld());
             glUniformMatrix4fv(tu.model, 1, GL_FALSE, glm::value_ptr(model));
             glUniform4f(tu.color, t->color.r, t->color.g, t->color.b, t->color.a);
             glBindVertexArray(m->vao);
