@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <cfloat>
 #include <chrono>
 #include <optional>
 #include <cmath>
@@ -78,6 +79,12 @@ struct RenderSystem::Impl {
     };
     std::optional<Pointer> pendingPointer;  ///< Off-screen: the pointer set for the next input phase.
     bool pointerDown = false;
+    // The mouse as the window's events left it, for the widgets: SDL's polled mouse state does not follow
+    // every pointer (a held button can read as up, a captured pointer in screen coordinates), so the GUI is fed
+    // from the events themselves. A press and release within one frame still shows the press for a frame.
+    float mouseX = -FLT_MAX, mouseY = -FLT_MAX;  ///< Window px; -FLT_MAX: no pointer over the window.
+    bool mouseHeld = false;
+    bool mousePressedSinceGui = false;
 
     void makeCurrent() {
         if (window) {
@@ -129,6 +136,7 @@ struct RenderSystem::Impl {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 SDL_GL_GetDrawableSize(window, &width, &height);
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE && !mouseHeld) mouseX = mouseY = -FLT_MAX;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 for (SDL_Keycode k : heldKeys)
                     if (auto key = keyOf(k)) platform::input().keyUp(*key);
@@ -163,6 +171,7 @@ struct RenderSystem::Impl {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {
+            trackMouse(e);
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as finger events below
             float rx, ry;
             if (e.type == SDL_MOUSEMOTION) {
@@ -187,6 +196,18 @@ struct RenderSystem::Impl {
             break;
         }
         default: break;
+        }
+    }
+
+    void trackMouse(const SDL_Event& e) {
+        if (e.type == SDL_MOUSEMOTION) {
+            mouseX = static_cast<float>(e.motion.x);
+            mouseY = static_cast<float>(e.motion.y);
+        } else if (e.button.button == SDL_BUTTON_LEFT) {
+            mouseX = static_cast<float>(e.button.x);
+            mouseY = static_cast<float>(e.button.y);
+            mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
+            if (mouseHeld) mousePressedSinceGui = true;
         }
     }
 
@@ -372,6 +393,8 @@ void RenderSystem::gui(Scene& scene) {
     if (d.window) {
         d.gui->makeCurrent();
         ImGui_ImplSDL2_NewFrame();
+        d.gui->setPointer(d.mouseX, d.mouseY, d.mouseHeld || d.mousePressedSinceGui);
+        d.mousePressedSinceGui = false;
     }
     d.gui->frame(scene, engine().guiLabels(), d.width, d.height, seconds, d.options.ui);
     d.stats = d.renderer->stats();

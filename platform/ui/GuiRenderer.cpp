@@ -72,6 +72,7 @@ struct GuiRenderer::Impl {
     bool fontTextureMade = false;  ///< The GL side has made its objects (the font texture among them).
     std::string fontFile;
     float scale = 1.0f;  ///< Window px per reference px.
+    float grabOffset = 0.0f;  ///< Knob centre minus the pointer, window px, while a slider's knob is dragged.
     int drawCalls = 0;
     std::unordered_map<const InputField*, std::string> buffers;
     std::map<std::string, GLuint> images;
@@ -397,13 +398,18 @@ void GuiRenderer::frame(Scene& scene, const std::vector<GuiLabel>& labels, int w
             const float lo = std::min(sl->minValue, sl->maxValue), hi = std::max(sl->minValue, sl->maxValue);
             const float knobR = size.y * 0.42f;
             const float x0 = a.x + knobR, x1 = b.x - knobR;
+            const float t = hi > lo ? (clampf(sl->value, lo, hi) - sl->minValue) / (sl->maxValue - sl->minValue) : 0;
+            // A press on the knob grabs it where it was hit, so it does not jump; a press on the track jumps there.
+            if (ImGui::IsItemActivated()) {
+                const float kx = x0 + (x1 - x0) * clamp01(t);
+                d.grabOffset = std::abs(io.MousePos.x - kx) <= knobR ? kx - io.MousePos.x : 0.0f;
+            }
             if (ImGui::IsItemActive() && x1 > x0) {
-                const float t = clamp01((io.MousePos.x - x0) / (x1 - x0));
-                float v = sl->minValue + (sl->maxValue - sl->minValue) * t;
+                const float u = clamp01((io.MousePos.x + d.grabOffset - x0) / (x1 - x0));
+                float v = sl->minValue + (sl->maxValue - sl->minValue) * u;
                 if (sl->wholeNumbers) v = std::round(v);
                 if (v != sl->value) queue([sl, v] { sl->slide(v); });
             }
-            const float t = hi > lo ? (clampf(sl->value, lo, hi) - sl->minValue) / (sl->maxValue - sl->minValue) : 0;
             const float cy = (a.y + b.y) * 0.5f, kx = x0 + (x1 - x0) * clamp01(t);
             const float track = size.y * 0.22f;
             dl->AddRectFilled({x0, cy - track}, {x1, cy + track}, col(0.07f, 0.09f, 0.13f, 0.85f), track);

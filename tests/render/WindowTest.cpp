@@ -59,6 +59,18 @@ protected:
         e.button.x = x, e.button.y = y;
         SDL_PushEvent(&e);
     }
+    /// The mouse moving to window pixel (x, y) with the left button held.
+    void drag(int x, int y) {
+        SDL_Window* w = SDL_GL_GetCurrentWindow();
+        ASSERT_NE(w, nullptr);
+        SDL_WarpMouseInWindow(w, x, y);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(w);
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x, e.motion.y = y;
+        SDL_PushEvent(&e);
+    }
     void click(int x, int y) {
         mouse(x, y, true);
         frames(2);
@@ -208,6 +220,48 @@ TEST_F(Window, ATextFieldTakesTypedTextUpToItsCharacterLimit) {
     typeText("x");  // the field was left: nothing more arrives
     frames(3);
     EXPECT_EQ(field.text, "ГонщикБыстры");
+}
+
+// A slider drags like a desktop slider: press on the knob, move, release; the value follows the pointer in
+// every frame, and a press on the track jumps there and drags on.
+TEST_F(Window, ASliderFollowsThePointerWhileDragged) {
+    if (!pointerFocus()) GTEST_SKIP() << "no pointer focus without a display";
+    Slider& sl = s.add("Stance").addComponent<Slider>();
+    sl.x = 300, sl.y = 300, sl.width = 600, sl.height = 90;  // window px 200..600 × 200..260, knob radius 25
+    sl.minValue = 0, sl.maxValue = 8;
+    frames(2);
+    const int y = 230;
+    const int x0 = 225, x1 = 575;  // the knob's centre at the two ends
+    mouse(x0, y, true);            // on the knob, at 0
+    frames(2);
+    std::vector<float> seen;
+    for (int x = x0; x <= x1 + 40; x += 35) {  // past the end: it stops at the top
+        drag(x, y);
+        frames(2);
+        seen.push_back(sl.value);
+    }
+    mouse(x1 + 40, y, false);
+    frames(2);
+    EXPECT_FLOAT_EQ(sl.value, 8.0f);
+    ASSERT_GE(seen.size(), 5u);
+    EXPECT_GT(seen[3], seen[1]) << "the value follows the pointer while the button is held";
+    EXPECT_GT(seen[6], seen[3]);
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+    // Released: moving the mouse no longer moves it.
+    drag(x0, y);
+    frames(2);
+    EXPECT_FLOAT_EQ(sl.value, 8.0f);
+    // A press on the track jumps to it, and dragging back to the start takes it to 0.
+    mouse(400, y, true);
+    frames(2);
+    EXPECT_NEAR(sl.value, 4.0f, 0.3f);
+    for (int x = 400; x >= x0 - 40; x -= 50) {
+        drag(x, y);
+        frames(2);
+    }
+    mouse(x0 - 40, y, false);
+    frames(2);
+    EXPECT_FLOAT_EQ(sl.value, 0.0f);
 }
 
 /// Frames until the window system reports the size `w` × `h` (the display server answers in its own time).

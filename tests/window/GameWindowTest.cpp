@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/registerGame.hpp"
+#include "garage/PeredokSlider.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/script/Runtime.hpp"
+#include "platform/ui/Input.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "platform/ui/Widgets.hpp"
+#include "tests/support/Find.hpp"
+#include "tests/support/SceneTest.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The game as a player starts it, in a window of 1280 × 720 (the reference frame drawn at 2/3).
+class GameWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command runs under xvfb-run)";
+        game::registerGame();
+        m_dir = testkit::scratchDir("dg-gamewindow");
+        platform::RuntimeOptions o;
+        o.headless = false;
+        o.rootDir = DG_SOURCE_ROOT;
+        o.dataDir = m_dir;
+        rt = std::make_unique<platform::Runtime>(o);
+        const std::string err = rt->start();
+        if (err.find("cannot open the game's window") != std::string::npos) GTEST_SKIP() << err;
+        ASSERT_EQ(err, "");
+        frames(3);
+    }
+    void TearDown() override {
+        rt.reset();
+        platform::Registry::instance().resetStatics();
+        platform::input().reset();
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) rt->frame(1.0f / 60.0f);
+    }
+    platform::Scene& scene() { return *rt->engine().scene(); }
+    template <class T>
+    T& at(const std::string& path) {
+        return testkit::componentAt<T>(scene(), path);
+    }
+    /// Window px per reference px.
+    float scale() const {
+        return std::min(rt->window()->width() / 1920.0f, rt->window()->height() / 1080.0f);
+    }
+    /// The centre of a widget, window px.
+    void centre(const platform::Widget& w, int& x, int& y) const {
+        float rx, ry, rw, rh;
+        w.screenRect(rx, ry, rw, rh);
+        x = static_cast<int>((rx + rw / 2) * scale());
+        y = static_cast<int>((ry + rh / 2) * scale());
+    }
+    static SDL_Window* window() { return SDL_GL_GetCurrentWindow(); }
+    void mouseButton(int x, int y, bool down) {
+        SDL_WarpMouseInWindow(window(), x, y);
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x, e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    void mouseMove(int x, int y, bool held) {
+        SDL_WarpMouseInWindow(window(), x, y);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window());
+        e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+        e.motion.x = x, e.motion.y = y;
+        SDL_PushEvent(&e);
+    }
+    /// A click on the widget at `path`, as a player's pointer makes it.
+    void click(const std::string& path) {
+        int x, y;
+        centre(at<platform::Widget>(path), x, y);
+        mouseMove(x, y, false);
+        frames(1);
+        mouseButton(x, y, true);
+        frames(2);
+        mouseButton(x, y, false);
+        frames(2);
+    }
+    static void key(SDL_Keycode k, bool down, Uint16 mod = 0) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    void tap(SDL_Keycode k, int framesHeld = 2) {
+        key(k, true);
+        frames(framesHeld);
+        key(k, false);
+        frames(2);
+    }
+
+    std::string m_dir;
+    std::unique_ptr<platform::Runtime> rt;
+};
+
+// The stance slider drags from one end to the other with the pointer; the body follows at every change.
+TEST_F(GameWindow, TheStanceSliderDragsFromEndToEnd) {
+    click("/Canvas/UiEdit/CustomizeButton");
+    click("/Canvas/PanelEdit/StanceButton");
+    ASSERT_TRUE(testkit::objectAt(scene(), "/Canvas/PeredokPanel").activeInHierarchy());
+    auto& slider = at<platform::Slider>("/Canvas/PeredokPanel/Slider");
+    float rx, ry, rw, rh;
+    slider.screenRect(rx, ry, rw, rh);
+    const float k = scale();
+    const float knobR = rh * k * 0.42f;
+    const int y = static_cast<int>((ry + rh / 2) * k);
+    const int left = static_cast<int>(rx * k + knobR), right = static_cast<int>((rx + rw) * k - knobR);
+    mouseMove(left, y, false);
+    frames(1);
+    mouseButton(left, y, true);
+    frames(2);
+    std::vector<float> passValues;
+    for (int x = left; x <= right + 30; x += 20) {
+        mouseMove(x, y, true);
+        frames(2);
+        passValues.push_back(game::PeredokSlider::passValue);
+    }
+    mouseButton(right + 30, y, false);
+    frames(2);
+    EXPECT_FLOAT_EQ(slider.value, 8.0f);
+    EXPECT_FLOAT_EQ(game::PeredokSlider::passValue, 8.0f) << "sliderSetting ran with the last value";
+    int changes = 0;
+    for (std::size_t i = 1; i < passValues.size(); ++i) {
+        EXPECT_GE(passValues[i], passValues[i - 1]);
+        if (passValues[i] > passValues[i - 1]) ++changes;
+    }
+    EXPECT_GE(changes, 8) << "the stance follows the pointer all the way, not only at the release";
+    // The body of the car on show is tilted by the stance.
+    const platform::Object& body = testkit::objectAt(scene(), "/Carousel/Vaz2107/Mount/aracdis");
+    EXPECT_NEAR(body.transform().eulerAngles().x, 8.0f, 0.05f);
+    // And back to the start.
+    mouseButton(right, y, true);
+    frames(2);
+    for (int x = right; x >= left - 30; x -= 40) {
+        mouseMove(x, y, true);
+        frames(2);
+    }
+    mouseButton(left - 30, y, false);
+    frames(2);
+    EXPECT_FLOAT_EQ(game::PeredokSlider::passValue, 0.0f);
+}
+
+}  // namespace
