@@ -1,5 +1,7 @@
 #include "driving/CarControl.hpp"
 
+#include <algorithm>
+
 #include "driving/drift.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Scene.hpp"
@@ -51,6 +53,7 @@ void CarControl::onPhysicsStep() {
     if (!rb) return;  // logged when the car first ran
     speed = platform::length(rb->velocity()) * 3.6f;
     const float forward = transform().inverseTransformDirection(rb->velocity()).z;
+    m_forwardKmh = forward * 3.6f;
 
     const float v = platform::input().axis("Vertical");
     Motor = v < 0.0f ? v * maxSpeed : v * maxSpeed * 0.5f;  // reversing gets the full torque
@@ -90,6 +93,9 @@ void CarControl::drifting() {
     // The motor torque stays as the last step without the brake left it.
     RR->brakeTorque = brakeTorque;
     RL->brakeTorque = brakeTorque;
+    // The rear wheels keep the torque of the last step without the button, but the limiter still watches it.
+    RR->motorTorque = limitedMotor(m_heldMotor);
+    RL->motorTorque = limitedMotor(m_heldMotor);
 }
 
 void CarControl::nondrifting() {
@@ -100,10 +106,17 @@ void CarControl::nondrifting() {
     RLside.stiffness = sidewaysBack;
     RR->sidewaysFriction = RRside;
     RL->sidewaysFriction = RLside;
-    RR->motorTorque = Motor;
-    RL->motorTorque = Motor;
+    m_heldMotor = Motor;
+    RR->motorTorque = limitedMotor(Motor);
+    RL->motorTorque = limitedMotor(Motor);
     RR->brakeTorque = 0.0f;
     RL->brakeTorque = 0.0f;
+}
+
+float CarControl::limitedMotor(float motor) const {
+    if (motor >= 0.0f) return motor;
+    const float band = std::max(reverseLimiterBand, 0.1f);
+    return motor * platform::clamp01((reverseSpeedLimit + m_forwardKmh) / band);
 }
 
 void CarControl::Wheel() {
@@ -119,6 +132,7 @@ void CarControl::describe(platform::Describer<CarControl>& d) {
     d.field("wheelFL", &CarControl::wheelFL).field("wheelFR", &CarControl::wheelFR);
     d.field("wheelRR", &CarControl::wheelRR).field("wheelRL", &CarControl::wheelRL);
     d.field("maxSpeed", &CarControl::maxSpeed).field("maxSpeedRotation", &CarControl::maxSpeedRotation);
+    d.field("reverseSpeedLimit", &CarControl::reverseSpeedLimit).field("reverseLimiterBand", &CarControl::reverseLimiterBand);
     d.field("speed", &CarControl::speed).field("Motor", &CarControl::Motor);
     d.field("brakeTorque", &CarControl::brakeTorque).field("Rotation", &CarControl::Rotation);
     d.field("rb", &CarControl::rb).field("cam1", &CarControl::cam1).field("cam2", &CarControl::cam2);

@@ -28,6 +28,11 @@ public:
     platform::Object* wheelRL = nullptr;
     float maxSpeed = 0.0f;          ///< Motor torque at full throttle, N·m (a torque, despite the name).
     float maxSpeedRotation = 0.0f;  ///< Steer angle at full lock, degrees.
+    /// Reverse limiter of the drivetrain, km/h backwards, > 0: reverse torque fades out over the last
+    /// `reverseLimiterBand` below it and is cut beyond, as an engine at its rev limit in reverse gear would.
+    /// `Motor` itself stays as computed; only the torque the rear wheels get is limited.
+    float reverseSpeedLimit = 40.0f;
+    float reverseLimiterBand = 4.0f;  ///< km/h, > 0.
 
     // Working values, rewritten every physics step.
     float speed = 0.0f;        ///< Speed of the body, km/h, >= 0; written at the start of each step.
@@ -54,6 +59,11 @@ private:
     void drifting();
     void nondrifting();
     void Wheel();
+    /// The rear wheels' motor torque for `motor` (N·m) at this step's forward speed.
+    float limitedMotor(float motor) const;
+
+    float m_forwardKmh = 0.0f;  ///< Speed along the body's forward axis this step, km/h.
+    float m_heldMotor = 0.0f;   ///< Motor torque the rear wheels last got from the button-up branch, N·m.
 };
 
 }  // namespace game

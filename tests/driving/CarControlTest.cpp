@@ -72,6 +72,40 @@ TEST_F(TrackTest, BrakeHeldKeepsTheLastMotorTorqueAndReleaseRestoresGrip) {
     EXPECT_FLOAT_EQ(wheel("RR").sidewaysFriction.asymptoteValue, 0.75f);
 }
 
+TEST_F(TrackTest, ReverseLimiterFadesTheRearTorqueNearTheLimitWithOrWithoutTheButton) {
+    load(0, 2.0f);
+    seconds(1.0f);
+    const float maxSpeed = control().maxSpeed;
+    const float limit = control().reverseSpeedLimit;
+    const float band = control().reverseLimiterBand;
+    ASSERT_FLOAT_EQ(limit, 40.0f);
+    struct Row {
+        float backKmh;   // speed backwards, km/h
+        float vertical;  // throttle
+        bool button;     // brake button held (the rear keeps its last torque)
+        float share;     // of the full reverse torque the rear wheels get
+    };
+    const Row rows[] = {
+        {limit - band - 1.0f, -1.0f, false, 1.0f},  // below the band: all of it
+        {limit - band * 0.5f, -1.0f, false, 0.5f},  // half way through the band
+        {limit + 1.0f, -1.0f, false, 0.0f},         // beyond the limit: cut
+        {limit + 1.0f, -1.0f, true, 0.0f},          // cut too while the button holds the old torque
+        {limit - band - 1.0f, -1.0f, true, 1.0f},   // and back when slower
+        {limit + 10.0f, 1.0f, false, -0.5f},        // forward torque is never limited
+    };
+    for (const Row& r : rows) {
+        if (r.button) brakeButton().brake();
+        else brakeButton().stopbrake();
+        axes(r.vertical, 0.0f);
+        place(car().transform().position());
+        body().setVelocity({0, 0, -r.backKmh / 3.6f});
+        oneStep(*m_engine);
+        EXPECT_FLOAT_EQ(control().Motor, r.vertical < 0 ? -maxSpeed : 0.5f * maxSpeed);  // Motor itself is kept
+        EXPECT_NEAR(wheel("RR").motorTorque, -maxSpeed * r.share, 1.0f) << r.backKmh << " km/h";
+        EXPECT_NEAR(wheel("RL").motorTorque, -maxSpeed * r.share, 1.0f) << r.backKmh << " km/h";
+    }
+}
+
 TEST_F(TrackTest, BrakeButtonPressAndReleaseDriveTheBrakeState) {
     load(0, 2.0f);
     auto* button = obj("/brake").getComponent<Button>();

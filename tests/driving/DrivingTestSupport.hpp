@@ -93,6 +93,8 @@ protected:
         platform::input().setOverride("Vertical", vertical);
         platform::input().setOverride("Horizontal", horizontal);
     }
+    /// Speed along the car's forward axis, km/h: negative while it moves backwards.
+    float forwardKmh() { return car().transform().inverseTransformDirection(body().velocity()).z * 3.6f; }
     /// Largest |sideways slip| over the four wheels now (an airborne wheel reads 0).
     float sideSlip() {
         float m = 0.0f;

@@ -39,28 +39,74 @@ TEST_P(Handling, ReachesSixtyWithinTenSecondsAndASensibleTopSpeed) {
     EXPECT_NEAR(body().velocity().x, 0.0f, 0.5f);  // and straight
 }
 
-TEST_P(Handling, ReversesAndBrakesToAStandstill) {
+TEST_P(Handling, ReversesUpToTheLimiterAndTheReversePedalBrakes) {
     load(GetParam().index, 2.0f);
     seconds(0.5f);
     axes(-1.0f, 0.0f);
     seconds(3.0f);
-    const float back = car().transform().inverseTransformDirection(body().velocity()).z;
-    EXPECT_LT(back * 3.6f, -15.0f);
+    EXPECT_LT(forwardKmh(), -15.0f);
     EXPECT_TRUE(control().cam1->enabled);
     EXPECT_FALSE(control().cam2->enabled);
+    // Held: the limiter keeps it at 40 km/h backwards, with the full reverse torque still asked for.
+    float fastestBack = 0.0f;
+    for (int i = 0; i < 15 * 60; ++i) {
+        frames(1);
+        fastestBack = std::max(fastestBack, -forwardKmh());
+    }
+    EXPECT_FLOAT_EQ(control().Motor, -control().maxSpeed);
+    std::printf("[ %s ] reverse top speed %.1f km/h\n", GetParam().name, fastestBack);
+    EXPECT_GE(fastestBack, 38.5f);
+    EXPECT_LE(fastestBack, 40.0f);
 
+    // From 60 km/h forwards the reverse pedal is the brake: the rear wheels pull against the road.
     axes(1.0f, 0.0f);
-    until(20.0f, [&] { return control().speed >= 60.0f && car().transform().inverseTransformDirection(body().velocity()).z > 0; });
+    until(30.0f, [&] { return forwardKmh() >= 60.0f; });
     EXPECT_TRUE(control().cam2->enabled);
-    // Off the throttle first: while the button is held the rear wheels keep the torque they had.
+    axes(-1.0f, 0.0f);
+    const float stop = until(10.0f, [&] { return forwardKmh() <= 0.0f; });
+    std::printf("[ %s ] 60-0 km/h on the reverse pedal %.2f s\n", GetParam().name, stop);
+    EXPECT_GE(stop, 2.6f);
+    EXPECT_LE(stop, 3.2f);
+
+    // The brake button from 60 km/h, off the throttle first: while it is held the rear wheels keep their torque.
+    axes(1.0f, 0.0f);
+    until(30.0f, [&] { return forwardKmh() >= 60.0f; });
     axes(0.0f, 0.0f);
     frames(3);
     brakeButton().brake();
-    const float stop = until(20.0f, [&] { return control().speed < 0.5f; });
-    std::printf("[ %s ] 60-0 km/h on the brake button %.2f s\n", GetParam().name, stop);
-    EXPECT_LT(stop, 10.0f);
+    const float stopButton = until(20.0f, [&] { return control().speed < 0.5f; });
+    std::printf("[ %s ] 60-0 km/h on the brake button %.2f s\n", GetParam().name, stopButton);
+    EXPECT_LT(stopButton, 10.0f);
     seconds(3.0f);
     EXPECT_LT(control().speed, 0.1f);
+}
+
+TEST_P(Handling, BouncesBackOffAWall) {
+    // Straight at the test track's wall (its face at z = -119.5) at 60 km/h, coasting the last stretch.
+    load(GetParam().index, 2.0f);
+    place({0, GetParam().index == 1 ? 0.75f : 0.39f, 100}, 180);
+    axes(1.0f, 0.0f);
+    until(30.0f, [&] {
+        axes(control().speed < 60.0f ? 1.0f : 0.0f, 0.0f);
+        return car().transform().position().z < -110.0f;
+    });
+    axes(0.0f, 0.0f);
+    const float impact = forwardKmh();
+    float rebound = 0.0f;
+    float closest = car().transform().position().z;
+    for (int i = 0; i < 90; ++i) {
+        frames(1);
+        rebound = std::max(rebound, -forwardKmh());
+        closest = std::min(closest, car().transform().position().z);
+    }
+    const float after = car().transform().position().z;
+    std::printf("[ %s ] wall at %.1f km/h: back off it at %.1f km/h (%.2f of the impact), %.2f m clear after 1.5 s\n",
+                GetParam().name, impact, rebound, rebound / impact, after - closest);
+    EXPECT_GT(impact, 55.0f);
+    EXPECT_GE(rebound / impact, 0.25f);  // some of the impact comes back...
+    EXPECT_LE(rebound / impact, 0.4f);   // ...but a car is no rubber ball
+    EXPECT_GT(after - closest, 2.0f);    // it does not stick to the wall
+    EXPECT_GT(closest, -119.5f + 1.5f);  // and the wall held: the nose never went through
 }
 
 TEST_P(Handling, StraightAndGentleDrivingNeverSlidesABrakedTurnDoes) {

@@ -1,5 +1,4 @@
-// The skid check on the real driving scene: a hard turn with the brake held while reversing fast slides the
-// Vaz's wheels; each wheel sounds at most once per 1/8 s (whole physics steps) and every sound pays the drive
+// The skid check on the real driving scene: a hard turn with the brake held at speed slides the Vaz's wheels; each wheel sounds at most once per 1/8 s (whole physics steps) and every sound pays the drive
 // mode's reward, stored at once.
 #include <gtest/gtest.h>
 
@@ -95,7 +94,10 @@ TEST_P(SkidReward, EverySkidSoundPaysTheModesRewardAtMostOncePerEighthSecondPerW
     };
 
     platform::input().setOverride("Vertical", -1.0f);
-    for (int i = 0; i < 180; ++i) m_rt->frame();  // 3 s straight back: fast, no slide
+    for (int i = 0; i < 180; ++i) m_rt->frame();  // 3 s straight back at the reverse limiter: no slide
+    EXPECT_GT(obj("/|||||==Arabalar==|||/Araba").getComponent<game::CarControl>()->speed, 30.0f);
+    platform::input().setOverride("Vertical", 1.0f);
+    for (int i = 0; i < 540; ++i) m_rt->frame();  // braked by the engine, then straight ahead: fast, no slide
     EXPECT_GT(obj("/|||||==Arabalar==|||/Araba").getComponent<game::CarControl>()->speed, 40.0f);
     EXPECT_EQ(plays(), 0u);
     EXPECT_EQ(game::PlayerPrefsManager::money, 0);
