@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
         ->option_text("N")
         ->check(wholeNumber(0, 1000000000));
     app.add_option("--root", rootDir,
-                   "Folder holding scenes/ and assets/ (default: the game's installed data, "
-                   "$DRIFTGARAGE_ROOT when set)")
+                   "Folder holding scenes/ and assets/ (default: the game's own data, share/driftgarage "
+                   "beside the folder of the program)")
         ->option_text("DIR")
         ->check(existing(true));
     app.add_flag("--demo", demo,
@@ -145,6 +145,11 @@ int main(int argc, char** argv) {
     options.seed = static_cast<std::uint64_t>(seed);
     options.cheats = cheats || !script.empty();  // scripts keep the admin button under test
     options.rootDir = rootDir.empty() ? platform::findRootDir(argv[0]) : rootDir;
+    if (!platform::hasGameData(options.rootDir)) {
+        std::fprintf(stderr, "driftgarage: no game data in %s (scenes/mainmenu.yaml is missing): reinstall the game, "
+                     "or give the folder that holds scenes/ and assets/ with --root DIR\n", options.rootDir.c_str());
+        return 1;
+    }
     bool scratch = false;
     if (!dataDir.empty()) {
         options.dataDir = dataDir;

@@ -170,20 +170,18 @@ std::string defaultDataDir() {
 }
 
 std::string findRootDir(const char* argv0) {
-    if (const char* env = std::getenv("DRIFTGARAGE_ROOT"); env && *env) return env;
+    // Only the program's own prefix: a copied or badly packaged binary must not find scenes of some source tree
+    // on the machine that built it. A build tree mirrors the installed layout (its share/driftgarage links to
+    // the sources), so the same rule serves it.
     std::error_code ec;
     fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (ec && argv0) exe = fs::absolute(argv0, ec);
-    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (fs::exists(dir / "scenes" / "mainmenu.yaml", ec)) return dir.string();
-        if (fs::exists(dir / "share" / "driftgarage" / "scenes", ec)) return (dir / "share" / "driftgarage").string();
-        if (dir == dir.root_path()) break;
-    }
-#ifdef DG_SOURCE_ROOT
-    return DG_SOURCE_ROOT;
-#else
-    return ".";
-#endif
+    if (ec && argv0) exe = fs::weakly_canonical(fs::absolute(argv0, ec), ec);
+    return (exe.parent_path() / DG_DATA_FROM_BIN).lexically_normal().string();
+}
+
+bool hasGameData(const std::string& rootDir) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(rootDir) / "scenes" / "mainmenu.yaml", ec);
 }
 
 }  // namespace platform

@@ -82,8 +82,10 @@ private:
 void registerEngineTypes();
 /// $XDG_DATA_HOME/driftgarage, else ~/.local/share/driftgarage.
 std::string defaultDataDir();
-/// The folder holding scenes/ and assets/: $DRIFTGARAGE_ROOT, else next to or above the program, else the
-/// source tree it was built from.
+/// The folder holding scenes/ and assets/: share/driftgarage of the program's own prefix (found from where the
+/// program is, so an installed tree can be moved). Whether it holds them is for hasGameData().
 std::string findRootDir(const char* argv0);
+/// `rootDir` holds the game's scenes (scenes/mainmenu.yaml).
+bool hasGameData(const std::string& rootDir);
 
 }  // namespace platform
