@@ -1,8 +1,18 @@
-// A frame of the real driving scene (`scenes/roads.yaml`: the road map, both cars' scenery, the driven Vaz, its
-// camera and on-screen controls) drawn off-screen at 1280 × 720 through EGL on Mesa, with the game's behaviours,
-// physics and widgets: what a player without a GPU gets. Each iteration is one game frame, finished by reading
-// the frame back, with the scene's frame limiter off; the counters are the renderer's own figures for that frame.
+// Frames of the real driving scene (`scenes/roads.yaml`: the road map, both cars' scenery, the driven Vaz, its
+// camera and on-screen controls) in the real runtime, with every system the game runs:
+//  - drivingFrame: drawn off-screen at 1280 × 720 through EGL on Mesa, with the game's behaviours, physics and
+//    widgets: what a player without a GPU gets. Each iteration is one game frame, finished by reading the frame
+//    back, with the scene's frame limiter off; the counters are the renderer's own figures for that frame.
+//  - RoadsHeadlessFrame: a headless frame (no window, null sound) while the car drives a scripted loop; with
+//    /scenery:N the scene carries N more inert objects (a mesh and a renderer each, no behaviour).
+//  - RoadsDrive60s: 60 s of game time of that scripted drive, against real time (the start is not counted).
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 
 #include "app/registerGame.hpp"
 #include "platform/core/Log.hpp"
@@ -11,6 +21,100 @@
 #include "platform/ui/Input.hpp"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = platform::Runtime::kHeadlessFrameSeconds;
+
+/// A copy of the game's scenes and assets whose road map holds `extra` more objects of inert scenery: boxes and
+/// cylinders on a grid in the fields outside the fence, each with its mesh and renderer. Returns its root.
+std::string rootWithScenery(int extra) {
+    const fs::path root = fs::temp_directory_path() / ("dg-bench-scenery-" + std::to_string(extra));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    fs::copy(fs::path(DG_SOURCE_ROOT) / "scenes", root / "scenes", fs::copy_options::recursive);
+    fs::copy(fs::path(DG_SOURCE_ROOT) / "assets", root / "assets", fs::copy_options::recursive);
+    std::ostringstream more;
+    more << "  - name: BenchScenery\n    children:\n";
+    for (int i = 0; i < extra; ++i) {
+        const int gx = i % 100, gz = i / 100;
+        more << "    - { name: S" << i << ", transform: { position: [" << (-450 - gx * 2) << ", 0.5, " << (-250 + gz * 5)
+             << "] }, components: [{ type: Mesh, shape: " << (i % 2 ? "box" : "cylinder")
+             << ", size: [1, 1, 1] }, { type: Renderer, material: " << (i % 3 ? "floor" : "asphalt") << " }] }\n";
+    }
+    std::ofstream(root / "scenes" / "roads.yaml", std::ios::app) << more.str();
+    return root.string();
+}
+
+/// The headless game on the road map, driving: every system of a headless run (ads, physics, animation, sound
+/// with the null backend, widgets and input).
+struct HeadlessRoads {
+    std::unique_ptr<platform::Runtime> rt;
+    std::string error;
+    int frame = 0;
+
+    explicit HeadlessRoads(const std::string& root = DG_SOURCE_ROOT) {
+        game::registerGame();
+        platform::log().setEcho(false);
+        platform::input().reset();
+        platform::RuntimeOptions o;
+        o.rootDir = root;
+        o.buildList = {"roads"};
+        rt = std::make_unique<platform::Runtime>(o);
+        error = rt->start();
+    }
+    ~HeadlessRoads() { platform::input().reset(); }
+
+    /// Scripted inputs in a 20 s cycle: accelerate, weave, coast, reverse (the car stays on the map).
+    void step() {
+        const float c = std::fmod(static_cast<float>(frame++) * kFrame, 20.0f);
+        float v = 1.0f, h = 0.0f;
+        if (c >= 6 && c < 12) h = std::sin(c * 2.0f);
+        if (c >= 12 && c < 15) v = 0.0f;
+        if (c >= 15) v = -1.0f;
+        platform::input().setRaw("bench", "Vertical", v);
+        platform::input().setRaw("bench", "Horizontal", h);
+        rt->frame();
+    }
+};
+
+void RoadsHeadlessFrame(benchmark::State& state) {
+    const int extra = static_cast<int>(state.range(0));
+    const std::string root = extra > 0 ? rootWithScenery(extra) : std::string(DG_SOURCE_ROOT);
+    {
+        HeadlessRoads g(root);
+        if (!g.error.empty()) {
+            state.SkipWithError(g.error.c_str());
+            return;
+        }
+        for (int i = 0; i < 120; ++i) g.step();
+        for (auto _ : state) g.step();
+        int objects = 0;
+        g.rt->engine().scene()->forEach([&](platform::Object&) { ++objects; });
+        state.counters["objects"] = objects;
+    }
+    if (extra > 0) fs::remove_all(root);
+}
+BENCHMARK(RoadsHeadlessFrame)->ArgName("scenery")->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+
+void RoadsDrive60s(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = std::make_unique<HeadlessRoads>();
+        if (!g->error.empty()) {
+            state.SkipWithError(g->error.c_str());
+            return;
+        }
+        state.ResumeTiming();
+        for (int f = 0; f < 3600; ++f) g->step();
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+    state.counters["x_realtime"] = benchmark::Counter(60.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(RoadsDrive60s)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void drivingFrame(benchmark::State& state) {
     game::registerGame();

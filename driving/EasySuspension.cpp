@@ -1,7 +1,9 @@
 #include "driving/EasySuspension.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,12 +22,6 @@ void collectWheels(platform::Object& o, std::vector<platform::WheelCollider*>& o
     for (const auto& c : o.components())
         if (auto* w = dynamic_cast<platform::WheelCollider*>(c.get())) out.push_back(w);
     for (std::size_t i = 0; i < o.childCount(); ++i) collectWheels(*o.child(i), out);
-}
-
-std::vector<platform::WheelCollider*> wheelsOf(platform::Object& o) {
-    std::vector<platform::WheelCollider*> out;
-    collectWheels(o, out);
-    return out;
 }
 
 /// Floats as the GUI shows them: shortest form up to 7 significant digits ("275", "0.8", "1.25e+04").
@@ -49,7 +45,7 @@ void EasySuspension::onFrame() {
     auto* rb = object().getComponent<platform::RigidBody>();
     if (!present(rb, "EasySuspension's rigid body (on its own object)")) return;
     const float g = platform::length(platform::physics::gravity());
-    for (platform::WheelCollider* wc : wheelsOf(object())) {
+    for (platform::WheelCollider* wc : wheels()) {
         const float m = wc->sprungMass();
         const float root = std::sqrt(m) * naturalFrequency;
         const float k = root * root;
@@ -71,16 +67,30 @@ void EasySuspension::onGui() {
     if (!rb) return;  // logged by onFrame
     constexpr float kLineHeight = 30.0f;
     float y = 10.0f;
-    auto line = [&](std::string s) {
+    // Texts are made only when the labels are drawn (or read): a headless frame formats nothing.
+    auto line = [&](std::function<std::string()> s) {
         platform::guiLabel(10.0f, y, 1200.0f, kLineHeight, std::move(s), 22);
         y += kLineHeight;
     };
-    for (const platform::WheelCollider* wc : wheelsOf(object()))
-        line(wc->object().name() + " sprung: " + text(wc->sprungMass()) + ", k: " + text(wc->suspensionSpring.spring) +
-             ", d: " + text(wc->suspensionSpring.damper));
-    line("Inertia: " + text(rb->inertiaTensor()));
-    line("Mass: " + text(rb->mass));
-    line("Center: " + text(rb->centerOfMass()));
+    for (const platform::WheelCollider* wc : wheels())
+        line([wc] {
+            return wc->object().name() + " sprung: " + text(wc->sprungMass()) + ", k: " +
+                   text(wc->suspensionSpring.spring) + ", d: " + text(wc->suspensionSpring.damper);
+        });
+    line([rb] { return "Inertia: " + text(rb->inertiaTensor()); });
+    line([rb] { return "Mass: " + text(rb->mass); });
+    line([rb] { return "Center: " + text(rb->centerOfMass()); });
+}
+
+const std::vector<platform::WheelCollider*>& EasySuspension::wheels() {
+    // The wheels under this object, gathered again only when components joined or left the scene.
+    const std::uint64_t revision = scene().componentsRevision();
+    if (revision != m_wheelsRevision) {
+        m_wheels.clear();
+        collectWheels(object(), m_wheels);
+        m_wheelsRevision = revision;
+    }
+    return m_wheels;
 }
 
 void EasySuspension::describe(platform::Describer<EasySuspension>& d) {

@@ -1,7 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Registry.hpp"
+
+namespace platform {
+class WheelCollider;
+}
 
 namespace game {
 
@@ -20,6 +27,11 @@ public:
     void onGui() override;
 
     static void describe(platform::Describer<EasySuspension>& d);
+
+private:
+    const std::vector<platform::WheelCollider*>& wheels();
+    std::vector<platform::WheelCollider*> m_wheels;
+    std::uint64_t m_wheelsRevision = ~std::uint64_t{0};
 };
 
 }  // namespace game

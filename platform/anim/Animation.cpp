@@ -126,7 +126,7 @@ void AnimationSystem::draw(Scene& scene) {
 }
 
 void AnimationSystem::update(Scene& scene, float seconds) {
-    for (Animation* a : scene.componentsOfType<Animation>())
+    for (Animation* a : scene.components<Animation>())
         if (a->object().activeInHierarchy()) a->advance(seconds);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/audio/AudioSystem.hpp"
 
 #include <algorithm>
-#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioBackend.hpp"
@@ -32,34 +32,24 @@ AudioSystem::~AudioSystem() = default;
 void AudioSystem::setMasterVolume(float gain) { m_masterVolume = clamp01(gain); }
 
 void AudioSystem::update(Scene& scene, float seconds) {
-    const std::vector<AudioSource*> sources = scene.componentsOfType<AudioSource>();
-    std::set<const AudioSource*> live;
-    for (AudioSource* s : sources) {
-        s->advance(seconds);
-        live.insert(s);
-    }
+    // The scene's own lists: no walk of the tree, and advancing a source adds nothing to it.
+    const std::vector<AudioSource*>& sources = scene.components<AudioSource>();
+    for (AudioSource* s : sources) s->advance(seconds);
     if (m_backend) {
         Vec3 listenerPos;
         Quat listenerRot;
-        scene.forEach([&, found = false](Object& o) mutable {
-            if (found || !o.getComponent<AudioListener>() || !o.activeInHierarchy()) return;
-            listenerPos = o.transform().position();
-            listenerRot = o.transform().rotation();
-            found = true;
-        });
+        for (AudioListener* l : scene.components<AudioListener>()) {
+            if (!l->object().activeInHierarchy()) continue;
+            listenerPos = l->transform().position();
+            listenerRot = l->transform().rotation();
+            break;
+        }
         m_backend->setListener(listenerPos, listenerRot);
     }
-    // Forget sources that are gone (their ids may be reused by new components).
-    for (auto it = m_seen.begin(); it != m_seen.end();) {
-        if (live.count(it->first)) {
-            ++it;
-            continue;
-        }
-        if (m_backend) m_backend->releaseVoice(reinterpret_cast<std::uintptr_t>(it->first));
-        it = m_seen.erase(it);
-    }
-    for (AudioSource* s : sources) {
-        Seen& seen = m_seen[s];
+    if (sources != m_sources) track(sources);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        AudioSource* s = sources[i];
+        Seen& seen = m_seen[i];
         VoiceState v;
         // A stop after the last play silences the voice; a play after a stop in the same frame restarts it. A
         // short clip that started and ended within one frame is still started on the device.
@@ -79,6 +69,23 @@ void AudioSystem::update(Scene& scene, float seconds) {
     if (m_backend) m_backend->endFrame();
 }
 
+void AudioSystem::track(const std::vector<AudioSource*>& sources) {
+    // The scene's sources changed: keep the counters of those still there, release the voices of those gone
+    // (their addresses may be reused by new components).
+    std::unordered_map<const AudioSource*, Seen> before;
+    for (std::size_t i = 0; i < m_sources.size(); ++i) before.emplace(m_sources[i], m_seen[i]);
+    std::vector<Seen> seen(sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (auto it = before.find(sources[i]); it != before.end()) {
+            seen[i] = it->second;
+            before.erase(it);
+        }
+    if (m_backend)
+        for (const auto& [s, unused] : before) m_backend->releaseVoice(reinterpret_cast<std::uintptr_t>(s));
+    m_sources.assign(sources.begin(), sources.end());
+    m_seen = std::move(seen);
+}
+
 void AudioSystem::draw(Scene& scene) {
     Engine* e = Engine::current();
     update(scene, e ? e->time().frameSeconds : 0.0f);
@@ -86,7 +93,8 @@ void AudioSystem::draw(Scene& scene) {
 
 void AudioSystem::onSceneUnloading(Scene&) {
     if (m_backend)
-        for (const auto& [s, seen] : m_seen) m_backend->releaseVoice(reinterpret_cast<std::uintptr_t>(s));
+        for (AudioSource* s : m_sources) m_backend->releaseVoice(reinterpret_cast<std::uintptr_t>(s));
+    m_sources.clear();
     m_seen.clear();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.hpp"
 
@@ -51,7 +51,10 @@ private:
         std::uint64_t plays = 0;
         std::uint64_t stops = 0;
     };
-    std::map<const AudioSource*, Seen> m_seen;  ///< Per live source: its counters as last mirrored.
+    /// The scene's sources as last mirrored and, beside each, its counters then.
+    void track(const std::vector<AudioSource*>& sources);
+    std::vector<AudioSource*> m_sources;
+    std::vector<Seen> m_seen;
 };
 
 }  // namespace platform

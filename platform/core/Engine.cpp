@@ -97,8 +97,18 @@ std::string Engine::loadNow(int buildIndex) {
     return loadFile(m_options.buildList[static_cast<std::size_t>(buildIndex)], buildIndex);
 }
 
+std::vector<GuiLabel>& Engine::guiLabels() {
+    for (GuiLabel& l : m_guiLabels)
+        if (l.format) {
+            l.text = l.format();
+            l.format = nullptr;
+        }
+    return m_guiLabels;
+}
+
 void Engine::unload() {
     if (!m_scene) return;
+    guiLabels();  // the last frame's texts, made while what they show still exists
     for (System* s : m_systems) s->onSceneUnloading(*m_scene);
     m_scene.reset();
     // Static fields survive the load; what they pointed to in the old scene does not.
@@ -263,7 +273,11 @@ void setQualityLevel(int level) {
 }
 
 void guiLabel(float x, float y, float width, float height, std::string text, int fontSize) {
-    engine().guiLabels().push_back(GuiLabel{x, y, width, height, std::move(text), fontSize, Color::white()});
+    engine().addGuiLabel(GuiLabel{x, y, width, height, std::move(text), fontSize, Color::white(), {}});
+}
+
+void guiLabel(float x, float y, float width, float height, std::function<std::string()> format, int fontSize) {
+    engine().addGuiLabel(GuiLabel{x, y, width, height, {}, fontSize, Color::white(), std::move(format)});
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -55,6 +56,8 @@ struct GuiLabel {
     std::string text;
     int fontSize = 28;                           ///< Reference pixels.
     Color color = Color::white();
+    /// Makes `text` when someone reads the labels (Engine::guiLabels), so that a headless run formats nothing.
+    std::function<std::string()> format;
 };
 
 /// A backend of the engine: physics, drawing, widgets and input, sound. Each has a null twin for headless runs.
@@ -132,8 +135,9 @@ public:
     const GraphicsSettings& graphics() const { return m_graphics; }
     void setGraphics(const GraphicsSettings& g);
 
-    /// Labels of the current GUI pass.
-    std::vector<GuiLabel>& guiLabels() { return m_guiLabels; }
+    /// Labels of the current GUI pass, their texts made.
+    std::vector<GuiLabel>& guiLabels();
+    void addGuiLabel(GuiLabel label) { m_guiLabels.push_back(std::move(label)); }
 
     /// Destroys the current scene (the store and systems stay).
     void unload();
@@ -178,5 +182,8 @@ bool cheatsEnabled();
 void setQualityLevel(int level);
 /// An immediate-mode label for the current GUI pass (call from onGui).
 void guiLabel(float x, float y, float width, float height, std::string text, int fontSize = 28);
+/// The same with its text made by `format` only when the labels are read (drawn, or looked at by a test), in the
+/// same frame; what it reads must live until the end of the frame.
+void guiLabel(float x, float y, float width, float height, std::function<std::string()> format, int fontSize = 28);
 
 }  // namespace platform

@@ -15,18 +15,24 @@ Object::Object(Scene& scene, std::string name) : m_scene(&scene), m_name(std::mo
 Object::~Object() {
     // Children first, then components, so a component never outlives what it points into on its own object.
     m_children.clear();
+    if (!m_components.empty()) m_scene->noteComponentsRemoved();
     m_components.clear();
+    m_scene->noteLookupChange();
+}
+
+void Object::setName(std::string name) {
+    m_name = std::move(name);
+    m_scene->noteLookupChange();
+}
+
+void Object::setTag(std::string tag) {
+    m_tag = std::move(tag);
+    m_scene->noteLookupChange();
 }
 
 std::string Object::path() const {
     if (!m_parent) return "";
     return m_parent->path() + "/" + m_name;
-}
-
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->m_parent)
-        if (!o->m_activeSelf) return false;
-    return true;
 }
 
 void Object::setActive(bool active) {
@@ -36,9 +42,19 @@ void Object::setActive(bool active) {
     propagateActive(wasActive);
 }
 
+void Object::refreshActiveInHierarchy() {
+    const bool now = m_activeSelf && (!m_parent || m_parent->m_activeInHierarchy);
+    if (now == m_activeInHierarchy) return;  // the subtree below already agrees
+    m_activeInHierarchy = now;
+    for (const auto& ch : m_children) ch->refreshActiveInHierarchy();
+}
+
 void Object::propagateActive(bool wasActive) {
+    // Every flag of the subtree first: the components told below see the new state everywhere.
+    refreshActiveInHierarchy();
     const bool isActive = activeInHierarchy();
     if (wasActive == isActive) return;
+    m_scene->noteLookupChange();
     // Tell engine components of the whole subtree whose state really changed.
     struct Walk {
         static void run(Object& o, bool state, bool isRoot) {
@@ -63,7 +79,8 @@ Object& Object::addChild(std::string childName) {
     m_children.push_back(std::make_unique<Object>(*m_scene, std::move(childName)));
     Object& c = *m_children.back();
     c.m_parent = this;
-    m_scene->markStructureChanged();
+    c.m_activeInHierarchy = m_activeInHierarchy;
+    m_scene->noteLookupChange();  // no component yet: the component lists stay as they are
     return c;
 }
 
@@ -71,9 +88,9 @@ void Object::attach(std::unique_ptr<Component> component) {
     assert(component && "attach needs a component");
     component->m_object = this;
     const bool isBehaviour = dynamic_cast<Behaviour*>(component.get()) != nullptr;
+    m_scene->noteComponentAdded(*component);
     m_components.push_back(std::move(component));
     if (isBehaviour) {
-        m_scene->markStructureChanged();
         if (m_scene->live() && activeInHierarchy()) m_scene->createUnder(*this);
     }
 }

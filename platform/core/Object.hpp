@@ -21,14 +21,15 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::string& name() const { return m_name; }
-    void setName(std::string name) { m_name = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return m_tag; }
-    void setTag(std::string tag) { m_tag = std::move(tag); }
+    void setTag(std::string tag);
     /// Full path from the scene root, e.g. "/Garage/Cars/Niva".
     std::string path() const;
 
     bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const;
+    /// Kept up to date by setActive and addChild: O(1).
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     /// Activating an object in a running scene gives its behaviours their creation call at once and their
     /// first-run call before the next frame; deactivating stops their calls.
     void setActive(bool active);
@@ -76,11 +77,14 @@ private:
     friend class Scene;
     friend class SceneBuilder;
     void propagateActive(bool wasActive);
+    /// Recomputes the cached hierarchy flag of this subtree from the parent's.
+    void refreshActiveInHierarchy();
 
     Scene* m_scene;
     std::string m_name;
     std::string m_tag = "Untagged";
     bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;  ///< m_activeSelf and every parent's; cached, see refreshActiveInHierarchy.
     Object* m_parent = nullptr;
     std::vector<std::unique_ptr<Object>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

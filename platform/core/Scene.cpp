@@ -37,6 +37,13 @@ void allActive(const Object& o, const Pred& pred, std::vector<Object*>& out) {
 
 }  // namespace
 
+namespace detail {
+std::size_t newComponentListSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+}  // namespace detail
+
 Scene::Scene(std::string name, int buildIndex)
     : m_name(std::move(name)), m_buildIndex(buildIndex), m_root(std::make_unique<Object>(*this, "")) {}
 
@@ -45,17 +52,55 @@ Scene::~Scene() {
     m_root.reset();
 }
 
+void Scene::markStructureChanged() {
+    ++m_componentsRevision;
+    for (auto& l : m_lists)
+        if (l) l->stale = true;
+    noteLookupChange();
+}
+
+void Scene::noteComponentAdded(const Component& c) {
+    ++m_componentsRevision;
+    for (auto& l : m_lists)
+        if (l && !l->stale && l->holds(c)) l->stale = true;
+}
+
+void Scene::noteComponentsRemoved() {
+    ++m_componentsRevision;
+    for (auto& l : m_lists)
+        if (l) l->stale = true;
+}
+
+void Scene::syncLookupCaches() const {
+    if (m_cacheRevision == m_lookupRevision) return;
+    m_byName.clear();
+    m_byTag.clear();
+    m_allByTag.clear();
+    m_cacheRevision = m_lookupRevision;
+}
+
 Object* Scene::find(std::string_view name) const {
-    return firstActive(*m_root, [&](const Object& o) { return o.name() == name; });
+    syncLookupCaches();
+    if (auto it = m_byName.find(name); it != m_byName.end()) return it->second;
+    Object* hit = firstActive(*m_root, [&](const Object& o) { return o.name() == name; });
+    m_byName.emplace(std::string(name), hit);
+    return hit;
 }
 
 Object* Scene::findWithTag(std::string_view tag) const {
-    return firstActive(*m_root, [&](const Object& o) { return o.tag() == tag; });
+    syncLookupCaches();
+    if (auto it = m_byTag.find(tag); it != m_byTag.end()) return it->second;
+    Object* hit = firstActive(*m_root, [&](const Object& o) { return o.tag() == tag; });
+    m_byTag.emplace(std::string(tag), hit);
+    return hit;
 }
 
 std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
+    syncLookupCaches();
+    if (auto it = m_allByTag.find(tag); it != m_allByTag.end()) return it->second;
     std::vector<Object*> out;
     allActive(*m_root, [&](const Object& o) { return o.tag() == tag; }, out);
+    m_allByTag.emplace(std::string(tag), out);
     return out;
 }
 
@@ -85,17 +130,7 @@ std::vector<Object*> Scene::findAllByName(std::string_view name) const {
 
 void Scene::forEach(const std::function<void(Object&)>& fn) const { visit(*m_root, fn); }
 
-const std::vector<Behaviour*>& Scene::behaviours() {
-    if (m_behavioursDirty) {
-        m_behaviours.clear();
-        forEach([&](Object& o) {
-            for (const auto& c : o.components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) m_behaviours.push_back(b);
-        });
-        m_behavioursDirty = false;
-    }
-    return m_behaviours;
-}
+const std::vector<Behaviour*>& Scene::behaviours() { return components<Behaviour>(); }
 
 Material& Scene::makeMaterialCopy(const Material& source) {
     // Same name as its source: scripts and game code compare materials by name.

@@ -522,6 +522,7 @@ public:
         Object& o = parent.addChild(d.name);
         o.m_tag = d.tag;
         o.m_activeSelf = d.active;
+        o.m_activeInHierarchy = d.active && parent.activeInHierarchy();
         o.m_transform.localPosition = d.position;
         o.m_transform.localRotation = Quat::euler(d.euler);
         o.m_transform.localScale = d.scale;

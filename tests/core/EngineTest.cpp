@@ -306,6 +306,90 @@ objects:
     EXPECT_EQ(s.findByPath("/Nope"), nullptr);
 }
 
+TEST_F(EngineTest, FindsAndActiveStatesFollowRenamesRetagsActivationAndNewObjects) {
+    scene("a", R"(scene: a
+objects:
+  - name: One
+    tag: Disk1
+  - name: Hidden
+    active: false
+    children:
+      - name: Inner
+        tag: Disk1
+        children: [ { name: Deep } ]
+  - name: Two
+    tag: Disk1
+)");
+    start({"a"});
+    platform::Scene& s = sceneNow();
+    // Asked once, so that every answer below comes after a change, not from a first walk.
+    ASSERT_EQ(s.find("Two"), &object("/Two"));
+    ASSERT_EQ(s.findWithTag("Disk1"), &object("/One"));
+    ASSERT_EQ(s.findAllWithTag("Disk1").size(), 2u);
+    EXPECT_EQ(s.find("Deep"), nullptr);
+    EXPECT_FALSE(object("/Hidden/Inner/Deep").activeInHierarchy());
+
+    object("/Two").setName("Second");
+    EXPECT_EQ(s.find("Two"), nullptr);
+    EXPECT_EQ(s.find("Second"), &object("/Second"));
+    object("/One").setTag("Untagged");
+    EXPECT_EQ(s.findWithTag("Disk1"), &object("/Second"));
+    EXPECT_EQ(s.findAllWithTag("Disk1").size(), 1u);
+
+    object("/Hidden").setActive(true);
+    EXPECT_TRUE(object("/Hidden/Inner/Deep").activeInHierarchy());
+    EXPECT_EQ(s.find("Deep"), &object("/Hidden/Inner/Deep"));
+    EXPECT_EQ(s.findWithTag("Disk1"), &object("/Hidden/Inner"));  // scene-file order
+    EXPECT_EQ(s.findAllWithTag("Disk1").size(), 2u);
+    object("/Hidden/Inner").setActive(false);
+    object("/Hidden").setActive(false);
+    object("/Hidden").setActive(true);  // Inner stays off on its own flag
+    EXPECT_FALSE(object("/Hidden/Inner/Deep").activeInHierarchy());
+    EXPECT_EQ(s.find("Deep"), nullptr);
+
+    // A new object is found at once; one added under an inactive parent is inactive in the hierarchy.
+    EXPECT_EQ(s.find("Fresh"), nullptr);
+    platform::Object& fresh = object("/One").addChild("Fresh");
+    EXPECT_EQ(s.find("Fresh"), &fresh);
+    platform::Object& under = object("/Hidden/Inner").addChild("Under");
+    EXPECT_FALSE(under.activeInHierarchy());
+    EXPECT_EQ(s.find("Under"), nullptr);
+    object("/Hidden/Inner").setActive(true);
+    EXPECT_TRUE(under.activeInHierarchy());
+    EXPECT_EQ(s.find("Under"), &under);
+}
+
+TEST_F(EngineTest, ComponentListsTakeInComponentsAddedLaterInSceneOrder) {
+    scene("a", R"(scene: a
+objects:
+  - name: A
+    components: [ { type: Watcher } ]
+  - name: B
+    active: false
+    components: [ { type: Watcher }, { type: Recorder } ]
+  - name: C
+)");
+    start({"a"});
+    platform::Scene& s = sceneNow();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (Watcher* w : s.components<Watcher>()) out.push_back(w->object().name());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B"}));  // any active state
+    ASSERT_EQ(s.behaviours().size(), 1u);
+    object("/C").addComponent<Watcher>();
+    object("/A").addChild("A1").addComponent<Watcher>();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "A1", "B", "C"}));
+    // A behaviour added to a running scene is in the frame loop's list and gets its calls.
+    g_calls.clear();
+    object("/C").addComponent<Recorder>();
+    EXPECT_EQ(s.behaviours().size(), 2u);
+    frames(1);
+    EXPECT_EQ(callsOf("C."), (std::vector<std::string>{"C.create", "C.start", "C.frame", "C.gui"}));
+    EXPECT_TRUE(callsOf("B.").empty());
+}
+
 TEST_F(EngineTest, RepeatingTimerFiresAfterItsDelayThenEveryPeriod) {
     scene("a", "scene: a\nobjects:\n  - name: A\n    components: [ { type: Recorder } ]\n");
     start({"a"});
