@@ -1,5 +1,6 @@
 #include "driving/RampFlyCoin.hpp"
 
+#include "driving/CoinPopup.hpp"
 #include "progress/Coins.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 
@@ -8,6 +9,7 @@ namespace game {
 void RampFlyCoin::onTriggerLeave(platform::Component&) {
     PlayerPrefsManager::money = coinsPlus(PlayerPrefsManager::money, kRewardCoins);
     PlayerPrefsManager::UpdateCoins();
+    CoinPopup::paid(kRewardCoins);
 }
 
 }  // namespace game

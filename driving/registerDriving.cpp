@@ -2,6 +2,7 @@
 
 #include "driving/CarCameraFollow.hpp"
 #include "driving/CarControl.hpp"
+#include "driving/CoinPopup.hpp"
 #include "driving/ChosenCarBody.hpp"
 #include "driving/RollAssist.hpp"
 #include "driving/DisplaySpeed.hpp"
@@ -56,6 +57,7 @@ void registerDriving() {
     r.add<carenginesound>("carenginesound");
     r.add<skidsound>("skidsound");
     r.add<DisplaySpeed>("DisplaySpeed");
+    r.add<CoinPopup>("CoinPopup");
     r.add<tekerrol>("tekerrol");
     r.add<arkafar>("arkafar");
 }

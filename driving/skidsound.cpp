@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "driving/CoinPopup.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/physics/WheelCollider.hpp"
@@ -31,6 +32,7 @@ void skidsound::onPhysicsStep() {
         if (reward != 0) {  // no mode chosen: no reward and no store
             PlayerPrefsManager::money = coinsPlus(PlayerPrefsManager::money, reward);
             PlayerPrefsManager::UpdateCoins();
+            CoinPopup::paid(reward);
         }
     }
     soundWait -= platform::time().deltaTime * soundEmition;

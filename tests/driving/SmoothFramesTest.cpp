@@ -1,5 +1,6 @@
 // Smooth frames on the real driving scene: at 60 frames a second and 50 km/h the drawn car, its wheels and the
-// follow camera advance in every frame by nearly the same distance, although physics steps at 50 a second.
+// follow camera advance in every frame by nearly the same distance, although physics steps at 50 a second. And the
+// view a drive starts with: from behind the car, with no jump when the car drives off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,6 +145,33 @@ TEST_F(SmoothFrames, TheDrawnCarWheelsAndCameraAdvanceEvenlyInEveryFrameAtFiftyK
     // frame of six (the judder that drawing it would show).
     const auto& game = tracks[4].perFrame;
     EXPECT_EQ(std::count(game.begin(), game.end(), 0.0f), 10);
+}
+
+TEST_F(SmoothFrames, TheViewStartsBehindTheCarAndStaysThereWithoutAJumpAsItDrivesOff) {
+    auto shown = [&]() -> platform::Object* {
+        for (const char* path : {"/|||||==Arabalar==|||/Carbehindcamera", "/|||||==Arabalar==|||/carfrontcamera",
+                                 "/|||||==Arabalar==|||/Araba/Cam/CarInsideCamera"})
+            if (obj(path).getComponent<platform::Camera>()->enabled) return &obj(path);
+        return nullptr;
+    };
+    m_rt->frame();
+    platform::Object* first = shown();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name(), "Carbehindcamera");  // the one the controller enables
+    Vec3 last = first->transform().drawPosition();
+    platform::input().setOverride("Vertical", 1.0f);
+    for (int i = 0; i < 150; ++i) {
+        m_rt->frame();
+        platform::Object* cam = shown();
+        ASSERT_NE(cam, nullptr);
+        // Looking the way the car faces: from behind it, not at its nose.
+        const Vec3 look = cam->transform().drawRotation() * Vec3::forward();
+        EXPECT_GT(platform::dot(look, car().transform().forward()), 0.8f) << "frame " << i << ", " << cam->name();
+        const Vec3 p = cam->transform().drawPosition();
+        EXPECT_LT(platform::length(p - last), 0.5f) << "the view jumps in frame " << i << " to " << cam->name();
+        last = p;
+    }
+    EXPECT_EQ(shown()->name(), "carfrontcamera");  // the view for driving forward took over
 }
 
 }  // namespace
