@@ -1,5 +1,6 @@
 #include "driving/TeleportReset.hpp"
 
+#include "garage/PlateText.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -13,7 +14,7 @@ void TeleportReset::onCreate() {
     Player = scene().find("Araba");
     for (auto [text, what] : {std::pair{textFront, "TeleportReset.textFront"}, {textBack, "TeleportReset.textBack"},
                               {textFront2, "TeleportReset.textFront2"}, {textBack2, "TeleportReset.textBack2"}})
-        if (present(text, what)) text->text = PlayerPrefsManager::plateNumber;
+        if (present(text, what)) text->text = plateShown(PlayerPrefsManager::plateNumber);
 }
 
 void TeleportReset::onPhysicsStep() {

@@ -1,5 +1,6 @@
 #include "garage/AwakeCarPlateCheck.hpp"
 
+#include "garage/PlateText.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/Missing.hpp"
 #include "progress/PlayerPrefsManager.hpp"
@@ -11,7 +12,7 @@ void showPlate(platform::Text3D* front, platform::Text3D* back, platform::Text3D
     const std::pair<platform::Text3D*, const char*> plates[] = {
         {front, ".textFront"}, {back, ".textBack"}, {front2, ".textFront2"}, {back2, ".textBack2"}};
     for (const auto& [plate, field] : plates)
-        if (present(plate, (std::string(owner) + field).c_str())) plate->text = text;
+        if (present(plate, (std::string(owner) + field).c_str())) plate->text = plateShown(text);
 }
 
 void AwakeCarPlateCheck::onStart() {

@@ -1,6 +1,7 @@
 #include "garage/CarBuy.hpp"
 
 #include "garage/CarSelect.hpp"
+#include "garage/ShopFeedback.hpp"
 #include "garage/Showing.hpp"
 #include "platform/core/Object.hpp"
 #include "progress/Coins.hpp"
@@ -34,8 +35,11 @@ void CarBuy::onClickArrows() {
 }
 
 void CarBuy::onClickBuy() {
-    if (CarSelect::currentCar != 1 || PlayerPrefsManager::money < kNivaPrice || PlayerPrefsManager::test1 != 0)
+    if (CarSelect::currentCar != 1 || PlayerPrefsManager::test1 != 0) return;
+    if (PlayerPrefsManager::money < kNivaPrice) {
+        ShopFeedback::refused(kNivaPrice, PlayerPrefsManager::money, CarBuyNiva);
         return;
+    }
     PlayerPrefsManager::money = coinsPlus(PlayerPrefsManager::money, -kNivaPrice);
     PlayerPrefsManager::test1 = 1;
     setActive(CarBuyNiva, false, "CarBuy.CarBuyNiva");
@@ -43,6 +47,7 @@ void CarBuy::onClickBuy() {
     PlayerPrefsManager::UpdateNiva();
     PlayerPrefsManager::UpdateCoins();
     setActive(Customize, true, "CarBuy.Customize");
+    ShopFeedback::bought(itemName("niva"), kNivaPrice);
 }
 
 void CarBuy::onClickNiva() {

@@ -1,6 +1,9 @@
 #include "garage/DiskBuy.hpp"
 
+#include <string>
+
 #include "garage/CarSelect.hpp"
+#include "garage/ShopFeedback.hpp"
 #include "garage/Showing.hpp"
 #include "platform/core/Object.hpp"
 #include "progress/Coins.hpp"
@@ -24,15 +27,26 @@ void DiskBuy::onClickBuy() {
                           {&P::disk4N, &P::UpdateDisk4N}, {&P::disk5N, &P::UpdateDisk5N},
                           {&P::disk6N, &P::UpdateDisk6N}};
     const RimLists lists = garageRims(car);
+    bool onShow = false, bought = false;
     for (int k = 2; k <= 6; ++k) {
-        if (!rimOnShow(*lists[static_cast<std::size_t>(k - 1)]) || PlayerPrefsManager::money < kRimPrice) continue;
+        if (!rimOnShow(*lists[static_cast<std::size_t>(k - 1)])) continue;
+        onShow = true;
+        if (PlayerPrefsManager::money < kRimPrice) continue;
         const Flag& flag = (car == 1 ? niva : vaz)[k - 2];
         *flag.value = 1;
         flag.update();
         PlayerPrefsManager::money = coinsPlus(PlayerPrefsManager::money, -kRimPrice);
         PlayerPrefsManager::UpdateCoins();
         if (present(PriceDisk, "DiskBuy.PriceDisk")) PriceDisk->setActive(false);
+        // The rim just bought is on the car: it is the car's rim from now on, also if the game ends in the
+        // garage (Play would store the same).
+        int& selection = car == 1 ? PlayerPrefsDisk::diskDataN : PlayerPrefsDisk::diskData;
+        selection = k;
+        car == 1 ? PlayerPrefsDisk::UpdateDiskDataN() : PlayerPrefsDisk::UpdateDiskData();
+        ShopFeedback::bought(itemName("rim." + std::to_string(k)), kRimPrice);
+        bought = true;
     }
+    if (onShow && !bought) ShopFeedback::refused(kRimPrice, PlayerPrefsManager::money, PriceDisk);
 }
 
 void DiskBuy::describe(platform::Describer<DiskBuy>& d) {

@@ -19,6 +19,7 @@ public:
     platform::Text3D* textBack = nullptr;         ///< Back plate of that car.
     platform::Text3D* textFront2 = nullptr;       ///< Front plate of the other car.
     platform::Text3D* textBack2 = nullptr;        ///< Back plate of the other car.
+    platform::Object* price = nullptr;            ///< The price tag, which shakes when the coins are too few.
 
     void DoneClickNumberPlate();
     static void describe(platform::Describer<DoneInput>& d);

@@ -7,7 +7,8 @@ namespace platform { class InputField; }
 
 namespace game {
 
-/// The plate input field's set-up: limits what can be typed; the confirm step takes any text it holds.
+/// The plate input field's set-up: limits what can be typed (12 characters, only what a plate can show); the
+/// confirm step takes the text it holds.
 class InputNumberPlate final : public platform::Behaviour {
 public:
     static constexpr int kPlateLength = 12;  ///< Characters a plate text can have.

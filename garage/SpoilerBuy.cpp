@@ -1,7 +1,11 @@
 #include "garage/SpoilerBuy.hpp"
 
+#include <string>
+
 #include "garage/CarSelect.hpp"
+#include "garage/ShopFeedback.hpp"
 #include "garage/Showing.hpp"
+#include "platform/core/Messages.hpp"
 #include "platform/core/Object.hpp"
 #include "progress/Coins.hpp"
 #include "progress/Missing.hpp"
@@ -13,7 +17,10 @@ namespace game {
 void SpoilerBuy::onClickBuy() {
     const int car = CarSelect::currentCar;
     if (car != 0 && car != 1) return;
-    if (PlayerPrefsManager::money < kSpoilerPrice) return;
+    if (PlayerPrefsManager::money < kSpoilerPrice) {
+        ShopFeedback::refused(kSpoilerPrice, PlayerPrefsManager::money, priceSpoiler);
+        return;
+    }
     PlayerPrefsManager::money = coinsPlus(PlayerPrefsManager::money, -kSpoilerPrice);
     if (present(priceSpoiler, "SpoilerBuy.priceSpoiler")) priceSpoiler->setActive(false);
     PlayerPrefsManager::UpdateCoins();
@@ -34,8 +41,15 @@ void SpoilerBuy::onClickBuy() {
         const Flag& flag = (car == 1 ? niva : vaz)[i];
         *flag.value = 1;
         flag.update();
+        // The spoiler just bought is on the car: it is the car's spoiler from now on (as Play would store it).
+        int& selection = car == 1 ? PlayerPrefsSpoiler::spoilerDataN : PlayerPrefsSpoiler::spoilerData;
+        selection = static_cast<int>(i) + 1;
+        car == 1 ? PlayerPrefsSpoiler::UpdateSpoilerDataN() : PlayerPrefsSpoiler::UpdateSpoilerData();
+        ShopFeedback::bought(itemName("spoiler." + std::to_string(i + 1)), kSpoilerPrice);
         return;
     }
+    // Nothing on show: the coins are taken all the same.
+    ShopFeedback::bought(platform::tr("spoilers.none"), kSpoilerPrice);
 }
 
 void SpoilerBuy::describe(platform::Describer<SpoilerBuy>& d) {

@@ -2,6 +2,8 @@
 
 #include "garage/AwakeCarPlateCheck.hpp"
 #include "garage/BuyColor.hpp"
+#include "garage/PlateField.hpp"
+#include "garage/ShopFeedback.hpp"
 #include "garage/CarBuy.hpp"
 #include "garage/CarNumberEdit.hpp"
 #include "garage/CarSelect.hpp"
@@ -38,6 +40,9 @@ namespace game {
 void registerGarage() {
     platform::Registry& r = platform::Registry::instance();
     r.add<CarSelect>("CarSelect");
+    r.add<ShopFeedback>("ShopFeedback");
+    r.add<OwnedTick>("OwnedTick");
+    r.add<PlateField>("PlateField");
     r.add<Customize>("Customize");
     r.add<DiskGameObjects>("DiskGameObjects");
     r.add<DiskInGame>("DiskInGame");

@@ -4,6 +4,7 @@
 #include "progress/DriftSelect.hpp"
 #include "progress/CheatsOnly.hpp"
 #include "progress/Hack.hpp"
+#include "progress/ModeSelectBack.hpp"
 #include "progress/PlayerPrefsBoolCoolor.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 #include "progress/PlayerPrefsManager.hpp"
@@ -25,6 +26,7 @@ void registerProgress() {
     r.add<ResetTest>("ResetTest");
     r.add<Hack>("Hack");
     r.add<CheatsOnly>("CheatsOnly");
+    r.add<ModeSelectBack>("ModeSelectBack");
     r.add<DriftSelect>("DriftSelect");
     r.add<loadscreensteer>("loadscreensteer");
     r.add<loadscreenwithbutton>("loadscreenwithbutton");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 #include "platform/render/Render.hpp"
 
@@ -185,6 +186,30 @@ std::string findFontFile(bool bold) {
             if (it->path().filename() == name) return it->path().string();
     }
     return {};
+}
+
+}  // namespace platform
+
+namespace platform {
+
+bool worldTextCovers(char32_t c) {
+    bool inRanges = false;
+    for (const auto& r : kRanges) inRanges = inRanges || (c >= r[0] && c <= r[1]);
+    if (!inRanges) return false;
+    // Which of the ranges' code points the font file itself has, worked out once (no glyph is rasterised).
+    static const std::vector<bool> has = [] {
+        std::vector<bool> out(kRanges[std::size(kRanges) - 1][1] + 1, true);
+        std::vector<unsigned char> ttf;
+        stbtt_fontinfo info;
+        const std::string file = findFontFile(false);
+        if (file.empty() || !readFile(file, ttf) ||
+            !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+            return out;  // no font to ask: the ranges alone
+        for (const auto& r : kRanges)
+            for (char32_t k = r[0]; k <= r[1]; ++k) out[k] = stbtt_FindGlyphIndex(&info, static_cast<int>(k)) != 0;
+        return out;
+    }();
+    return c < has.size() && has[c];
 }
 
 }  // namespace platform

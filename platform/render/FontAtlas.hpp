@@ -46,6 +46,9 @@ private:
     float m_lineHeightPx = 1.0f;
 };
 
+/// True when the 3D texts (plates, signs) can draw `c`: it is in the atlas's ranges and the font has a glyph.
+bool worldTextCovers(char32_t c);
+
 /// Decodes UTF-8; invalid bytes decode as U+FFFD, one each.
 std::vector<char32_t> decodeUtf8(const std::string& s);
 

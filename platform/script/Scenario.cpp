@@ -19,6 +19,7 @@
 #include "platform/store/Store.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "platform/ui/Unicode.hpp"
 #include "platform/ui/Widgets.hpp"
 
 namespace platform {
@@ -44,6 +45,25 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::v
                 if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
                     w += line[i + 1];
                     i += 2;
+                } else if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == 'n' || line[i + 1] == 't')) {
+                    w += line[i + 1] == 'n' ? '\n' : '\t';
+                    i += 2;
+                } else if (line.compare(i, 3, "\\u{") == 0) {
+                    // \u{1F600}: any code point, for texts a script cannot write plainly (controls, marks).
+                    const std::size_t close = line.find('}', i);
+                    unsigned long cp = 0;
+                    std::size_t used = 0;
+                    try {
+                        cp = close == std::string::npos ? 0 : std::stoul(line.substr(i + 3, close - i - 3), &used, 16);
+                    } catch (const std::exception&) {
+                        used = 0;
+                    }
+                    if (close == std::string::npos || used != close - i - 3 || cp > 0x10FFFF) {
+                        error = "bad \\u{...} escape";
+                        return false;
+                    }
+                    w += utf8Encode(static_cast<char32_t>(cp));
+                    i = close + 1;
                 } else if (line[i] == '"') {
                     closed = true;
                     ++i;

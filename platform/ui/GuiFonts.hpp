@@ -16,7 +16,7 @@ constexpr float kGuiTextFill = 0.96f;
 constexpr float kGuiTextMinShrink = 0.55f;
 
 /// Glyph ranges of the game's languages (Latin, Latin Extended A/B, IPA for ə, Cyrillic, punctuation) and,
-/// besides the letters, arrows (← → ↑ ↓), geometric shapes (▶ ■ ●), miscellaneous symbols (⚙ ★ ♪) and
+/// besides the letters, the minus sign (−), arrows (← → ↑ ↓), geometric shapes (▶ ■ ●), miscellaneous symbols (⚙ ★ ♪) and
 /// dingbats (✓ ✕ ➡), as pairs of first and last code point ending in 0. Code points the face lacks are skipped
 /// by the atlas and draw as "?".
 extern const std::uint16_t kGuiGlyphRanges[];

@@ -49,10 +49,21 @@ Color scaled(const Color& c, float k) { return {clamp01(c.r * k), clamp01(c.g * 
 
 struct FieldEdit {
     int limit = 0;
+    const InputField* field = nullptr;
+    std::string refused;  ///< What the field's filter refused in this frame's edits.
 };
 
 int limitCallback(ImGuiInputTextCallbackData* data) {
-    const auto* edit = static_cast<const FieldEdit*>(data->UserData);
+    auto* edit = static_cast<FieldEdit*>(data->UserData);
+    if (edit->field && edit->field->filter) {
+        // The field's own rule first (which characters it takes, their normal form), then the limit.
+        const std::string typed(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+        const std::string kept = edit->field->filter(typed, edit->refused);
+        if (kept != typed) {
+            data->DeleteChars(0, data->BufTextLen);
+            data->InsertChars(0, kept.c_str(), kept.c_str() + kept.size());
+        }
+    }
     const std::size_t cut = utf8CutPosition(std::string_view(data->Buf, static_cast<std::size_t>(data->BufTextLen)),
                                             edit->limit);
     if (cut < static_cast<std::size_t>(data->BufTextLen))
@@ -451,11 +462,16 @@ void GuiRenderer::frame(Scene& scene, const std::vector<GuiLabel>& labels, int w
             ImGui::SetWindowFontScale(px / ImGui::GetFont()->FontSize);
             ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {px * 0.5f, std::max(0.0f, (size.y - px) * 0.5f)});
             ImGui::SetNextItemWidth(size.x);
-            FieldEdit edit{limit};
+            FieldEdit edit{limit, in, {}};
             const bool changed = ImGui::InputTextWithHint("##field", in->placeholder.c_str(), buf.data(), cap,
                                                           ImGuiInputTextFlags_CallbackEdit, limitCallback, &edit);
             const std::string now(buf.c_str());
             if (changed) queue([in, now] { in->text = now; });
+            if (!edit.refused.empty())
+                queue([in, r = edit.refused] {
+                    in->refused = r;
+                    ++in->refusals;
+                });
             if (ImGui::IsItemDeactivatedAfterEdit()) queue([in, now] { in->type(now); });
             ImGui::PopStyleVar();
             ImGui::SetWindowFontScale(1.0f);

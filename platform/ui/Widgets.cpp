@@ -121,9 +121,22 @@ bool Slider::slide(float v) {
     return true;
 }
 
+std::string InputField::accept(const std::string& t) {
+    std::string kept = t;
+    if (filter) {
+        std::string out;
+        kept = filter(t, out);
+        if (!out.empty()) {
+            refused = out;
+            ++refusals;
+        }
+    }
+    return characterLimit > 0 ? utf8Truncate(kept, static_cast<std::size_t>(characterLimit)) : kept;
+}
+
 bool InputField::type(const std::string& t) {
     if (!object().activeInHierarchy()) return false;
-    text = characterLimit > 0 ? utf8Truncate(t, static_cast<std::size_t>(characterLimit)) : t;
+    text = accept(t);
     runAll(onEndEdit, {});
     return true;
 }

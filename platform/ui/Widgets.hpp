@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,7 +124,15 @@ public:
     int characterLimit = 0;  ///< 0 = no limit.
     int fontSize = 36;
     std::vector<Binding> onEndEdit;  ///< Run when the player confirms the text.
-    /// The player types `t` (cut at the limit) and confirms; false when inactive.
+    /// Set by a behaviour: what the field keeps of a text typed into it (before the character limit), with the
+    /// characters it refuses appended to `refused`. Runs on every edit as the player types.
+    std::function<std::string(const std::string& typed, std::string& refused)> filter;
+    std::string refused;  ///< What the filter refused last.
+    int refusals = 0;     ///< Counts the edits in which the filter refused something.
+
+    /// The field's text for `t`: filtered, then cut at the limit. Notes what the filter refused.
+    std::string accept(const std::string& t);
+    /// The player types `t` (filtered, cut at the limit) and confirms; false when inactive.
     bool type(const std::string& t);
     static void describe(Describer<InputField>& d);
 };

@@ -57,6 +57,21 @@ const std::vector<CodeText>& codeTexts() {
         // The coin label: its caption, then ": " and the coins (up to the 32-bit bound).
         {"garage.coins", "mainmenu", "/Canvas/UiEdit/Coins", {{"", ": 2147483647"}}},
         {"garage.coins", "mainmenu", "/Canvas/PanelEdit/CoinsEdit", {{"", ": 2147483647"}}},
+        // The shops' messages; "@key" is that key's text in the same language.
+        {"shop.notEnough", "mainmenu", "/Canvas/ShopMessage/Text", {{"need", "10000"}, {"have", "9999"}}},
+        {"shop.notEnoughPlate", "mainmenu", "/Canvas/ShopMessage/Text", {{"need", "2000"}, {"have", "2000"}}},
+        {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text", {{"item", "@item.niva"}, {"price", "10000"}}},
+        {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text", {{"item", "@item.red"}, {"price", "2000"}}},
+        {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text", {{"item", "@item.black"}, {"price", "2000"}}},
+        {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text", {{"item", "@item.green"}, {"price", "2000"}}},
+        {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text", {{"item", "@item.yellow"}, {"price", "2000"}}},
+        {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text", {{"item", "@item.paint"}, {"price", "2000"}}},
+        {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text", {{"item", "@rims.rim6"}, {"price", "2000"}}},
+        {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text", {{"item", "@spoilers.spoiler5"}, {"price", "3000"}}},
+        {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text", {{"item", "@spoilers.none"}, {"price", "3000"}}},
+        {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text",
+         {{"item", "@item.plate"}, {"plate", "WWWWWWWWWWWW"}, {"price", "2000"}}},
+        {"plate.refused", "mainmenu", "/Canvas/PlatePanel/Notice", {{"chars", "U+1F600 U+000A"}}},
     };
     return list;
 }
@@ -107,16 +122,18 @@ protected:
         }
     }
 
-    static std::string filled(const CodeText& c, const std::string& text) {
+    static std::string filled(const CodeText& c, const std::string& text, int lang) {
         std::string out = text;
-        for (const auto& [name, value] : c.args) {
-            if (!*name) {
-                out += value;  // appended by the game
-                continue;
+        // Twice: a filled-in message may hold a placeholder of its own ("Plate {plate}").
+        for (int pass = 0; pass < 2; ++pass)
+            for (auto [name, arg] : c.args) {
+                if (!*name) continue;
+                const std::string value = arg[0] == '@' ? messages().text(arg + 1, lang) : arg;
+                const std::string ph = std::string("{") + name + "}";
+                for (auto at = out.find(ph); at != std::string::npos; at = out.find(ph)) out.replace(at, ph.size(), value);
             }
-            const std::string ph = std::string("{") + name + "}";
-            for (auto at = out.find(ph); at != std::string::npos; at = out.find(ph)) out.replace(at, ph.size(), value);
-        }
+        for (auto [name, arg] : c.args)
+            if (!*name) out += arg;  // appended by the game
         return out;
     }
 
@@ -144,6 +161,8 @@ TEST_F(CatalogueTest, EveryKeyIsShownSomewhereAndEveryShownKeyExists) {
     for (const CodeText& c : codeTexts()) {
         shown.insert(c.key);
         EXPECT_TRUE(messages().has(c.key)) << c.key;
+        for (const auto& [name, arg] : c.args)
+            if (arg[0] == '@') shown.insert(arg + 1);
     }
     for (const std::string& key : messages().keys()) EXPECT_TRUE(shown.count(key)) << key << " is shown nowhere";
 }
@@ -175,7 +194,7 @@ TEST_F(CatalogueTest, EveryTextFitsItsWidgetWithGlyphsTheFontHas) {
                 ++checked;
             }
         for (const auto& [c, p] : s_codePlaces) {
-            check(c->key, lang, filled(*c, messages().text(c->key, lang)), p);
+            check(c->key, lang, filled(*c, messages().text(c->key, lang), lang), p);
             ++checked;
         }
     }

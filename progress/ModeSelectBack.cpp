@@ -1,0 +1,15 @@
+#include "progress/ModeSelectBack.hpp"
+
+#include "garage/CarSelect.hpp"
+#include "platform/core/Engine.hpp"
+
+namespace game {
+
+void ModeSelectBack::onClickBack() {
+    platform::loadScene("mainmenu");
+    CarSelect::currentCar = 0;
+}
+
+void ModeSelectBack::describe(platform::Describer<ModeSelectBack>& d) { d.op("onClickBack", &ModeSelectBack::onClickBack); }
+
+}  // namespace game
