@@ -5,12 +5,14 @@
 #include "garage/CarSelect.hpp"
 #include "garage/Paint.hpp"
 #include "garage/ShopFeedback.hpp"
+#include "platform/store/Store.hpp"
 #include "progress/Coins.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 
 namespace game {
 
 void BuyColor::Buy() {
+    platform::StoreBatch batch;  // the coins and what they buy reach the disk together
     const int car = CarSelect::currentCar;
     if (car != 0 && car != 1) return;
     if (PlayerPrefsManager::money < kPaintPrice) {

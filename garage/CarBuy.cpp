@@ -4,6 +4,7 @@
 #include "garage/ShopFeedback.hpp"
 #include "garage/Showing.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/store/Store.hpp"
 #include "progress/Coins.hpp"
 #include "progress/Missing.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
@@ -40,6 +41,7 @@ void CarBuy::onClickBuy() {
         ShopFeedback::refused(kNivaPrice, PlayerPrefsManager::money, CarBuyNiva);
         return;
     }
+    platform::StoreBatch batch;  // the coins and what they buy reach the disk together
     PlayerPrefsManager::money = coinsPlus(PlayerPrefsManager::money, -kNivaPrice);
     PlayerPrefsManager::test1 = 1;
     setActive(CarBuyNiva, false, "CarBuy.CarBuyNiva");

@@ -6,6 +6,7 @@
 #include "garage/ShopFeedback.hpp"
 #include "garage/Showing.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/store/Store.hpp"
 #include "progress/Coins.hpp"
 #include "progress/Missing.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
@@ -14,6 +15,7 @@
 namespace game {
 
 void DiskBuy::onClickBuy() {
+    platform::StoreBatch batch;  // the coins and what they buy reach the disk together
     const int car = CarSelect::currentCar;
     if (car != 0 && car != 1) return;
     using P = PlayerPrefsDisk;

@@ -6,6 +6,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Messages.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/store/Store.hpp"
 #include "platform/ui/Unicode.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/Coins.hpp"
@@ -19,6 +20,7 @@ void DoneInput::DoneClickNumberPlate() {
         ShopFeedback::refused(kPlatePrice, PlayerPrefsManager::money, price, true);
         return;
     }
+    platform::StoreBatch batch;  // the coins and what they buy reach the disk together
     // Without the field there is no text to sell: nothing is stored or paid.
     platform::InputField* field = InputPlate ? InputPlate->getComponent<platform::InputField>() : nullptr;
     if (!present(field, "DoneInput.InputPlate (an input field)")) return;

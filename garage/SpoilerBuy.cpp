@@ -7,6 +7,7 @@
 #include "garage/Showing.hpp"
 #include "platform/core/Messages.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/store/Store.hpp"
 #include "progress/Coins.hpp"
 #include "progress/Missing.hpp"
 #include "progress/PlayerPrefsManager.hpp"
@@ -15,6 +16,7 @@
 namespace game {
 
 void SpoilerBuy::onClickBuy() {
+    platform::StoreBatch batch;  // the coins and what they buy reach the disk together
     const int car = CarSelect::currentCar;
     if (car != 0 && car != 1) return;
     if (PlayerPrefsManager::money < kSpoilerPrice) {

@@ -1,11 +1,13 @@
 #include "progress/ResetTest.hpp"
 
+#include "platform/store/Store.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 
 namespace game {
 
 void ResetTest::ResettTest() {
+    platform::StoreBatch batch;  // every key of the reset reaches the disk together
     using M = PlayerPrefsManager;
     using D = PlayerPrefsDisk;
     M::money = 0;

@@ -5,9 +5,23 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/core/Log.hpp"
 #include "platform/core/SceneFile.hpp"
 
 namespace platform {
+
+namespace {
+
+/// What a clip whose file cannot be used plays: a quarter of a second of nothing (long enough to loop).
+WavData silence() {
+    WavData d;
+    d.sampleRate = 22050;
+    d.channels = 1;
+    d.samples.assign(static_cast<std::size_t>(d.sampleRate / 4), 0);
+    return d;
+}
+
+}  // namespace
 
 std::unique_ptr<AudioClip> AudioClip::load(std::string name, const std::string& path, std::string& error) {
     std::error_code ec;
@@ -66,7 +80,12 @@ std::string loadClips(Assets& assets, const std::string& clipsFile, const std::s
         const std::string path = rel.is_absolute() ? rel.string() : (std::filesystem::path(rootDir) / rel).string();
         std::string why;
         auto clip = AudioClip::load(name, path, why);
-        if (!clip) return at(value, "clip \"" + name + "\": " + why);
+        if (!clip) {
+            // A damaged or missing sound is no reason to stop the game: the clip plays as silence.
+            logLine("audio", at(value, "clip \"" + name + "\": " + why + "; it plays as silence"));
+            clip = std::make_unique<AudioClip>(name);
+            clip->setData(silence(), {});
+        }
         loaded.push_back(std::move(clip));
     }
     for (auto& clip : loaded) {

@@ -39,9 +39,11 @@ private:
 };
 
 /// Reads a clips file, `clips: { NAME: PATH, ... }`, PATH relative to `rootDir` (the directory that holds
-/// assets/) unless absolute, and adds a clip per entry to `assets`. Every WAV is read and checked before any is
-/// added, so a bad file changes nothing. A clip that already exists gets its samples replaced in place
-/// (references to it stay valid). Returns an error message naming the file, line and column, or empty.
+/// assets/) unless absolute, and adds a clip per entry to `assets`. A WAV that is missing or cannot be decoded
+/// gives a clip of silence and one log line (category "audio") naming the clips file, line, column and reason.
+/// A clip that already exists gets its samples replaced in place (references to it stay valid). Returns an
+/// error message naming the file, line and column when the clips file itself is wrong (and adds nothing), or
+/// empty.
 std::string loadClips(Assets& assets, const std::string& clipsFile, const std::string& rootDir);
 
 }  // namespace platform

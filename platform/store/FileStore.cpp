@@ -2,6 +2,10 @@
 
 #include "platform/core/Log.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -70,6 +74,24 @@ void logStore(std::string text) {
     logLine("store", text);
 }
 
+/// Names a permission problem as such before SQLite tries: it would report a folder it may not write as a file
+/// that does not exist. Empty when access looks fine (or cannot be told).
+std::string permissionProblem(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        if (access(file.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
+            return "no permission to read and write it (" + std::string(std::strerror(EACCES)) + ")";
+        }
+        return {};
+    }
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (access(folder.c_str(), W_OK | X_OK) != 0 && errno == EACCES) {
+        return "no permission to create a file in its folder " + folder.string() + " (" +
+               std::string(std::strerror(EACCES)) + ")";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::unique_ptr<FileStore> FileStore::open(const std::string& path) {
@@ -77,6 +99,8 @@ std::unique_ptr<FileStore> FileStore::open(const std::string& path) {
     if (path.empty()) return store;
 
     store->m_path = path;
+    store->m_status.folder = std::filesystem::path(path).parent_path().string();
+    if (store->m_status.folder.empty()) store->m_status.folder = ".";
     Entries loaded;
     const std::string failure = store->connect(&loaded);
     // Values that could be read stay usable even when the file cannot be written.
@@ -85,6 +109,14 @@ std::unique_ptr<FileStore> FileStore::open(const std::string& path) {
         logStore("store file " + path + " cannot be used: " + failure +
                  "; progress is kept in memory only and will not be saved in this run");
         store->m_path.clear();
+        store->m_status.opened = StoreStatus::Opened::MemoryOnly;
+        store->m_status.reason = failure;
+        ++store->m_status.serial;
+        for (auto& [key, entry] : store->m_entries) entry.dirty = false;
+        store->m_dirtyCount = 0;
+    } else if (store->m_dirtyCount > 0) {
+        // A salvage: the values kept from the old file go to the new one at once.
+        store->commit();
     }
     return store;
 }
@@ -98,18 +130,44 @@ std::string FileStore::connect(Entries* loaded) {
         std::filesystem::create_directories(filePath.parent_path(), ec);
         if (ec) return "could not create its folder " + filePath.parent_path().string() + ": " + ec.message();
     }
+    if (std::string problem = permissionProblem(filePath); !problem.empty()) return problem;
 
     StoreFile::Opened opened = StoreFile::open(m_path);
-    if (opened.failure == StoreFile::Failure::BadFile) {
+    m_status.otherCopyRunning = opened.locked;
+    if (opened.failure == StoreFile::Failure::BadFile || opened.failure == StoreFile::Failure::Salvage) {
+        const bool salvage = opened.failure == StoreFile::Failure::Salvage && loaded != nullptr;
         std::string error;
         const std::string aside = moveAside(m_path, error);
         if (aside.empty()) return "it could not be read (" + opened.reason + ") and " + error;
-        logStore("store file " + m_path + " could not be read (" + opened.reason + "); moved it to " + aside +
-                 (loaded != nullptr ? " and started with empty progress"
-                                    : " and wrote the progress in memory to a new file"));
+        m_status.keptCopy = std::filesystem::path(aside).filename().string();
+        m_status.reason = opened.reason;
+        m_status.droppedKeys.clear();
+        ++m_status.serial;
+        if (salvage) {
+            m_status.opened = StoreStatus::Opened::Salvaged;
+            for (const StoreFile::Dropped& d : opened.dropped) {
+                logStore("store file " + m_path + ": dropped the value of key " + "\"" + d.key +
+                         "\", which cannot be read (" + d.what + ")");
+                m_status.droppedKeys.push_back(d.key);
+            }
+            logStore("store file " + m_path + " could not be read in full (" + opened.reason + "); moved it to " +
+                     aside + " as it was and kept its " + std::to_string(opened.entries.size()) +
+                     (opened.entries.size() == 1 ? " other value" : " other values") + " in a new file");
+        } else {
+            m_status.opened = loaded != nullptr ? StoreStatus::Opened::MovedAside : m_status.opened;
+            logStore("store file " + m_path + " could not be read (" + opened.reason + "); moved it to " + aside +
+                     (loaded != nullptr ? " and started with empty progress"
+                                        : " and wrote the progress in memory to a new file"));
+        }
+        Entries kept = salvage ? std::move(opened.entries) : Entries();
         opened = StoreFile::open(m_path);
         if (opened.failure != StoreFile::Failure::None) {
             return "could not create a new one after moving the old one aside: " + opened.reason;
+        }
+        if (salvage) {
+            opened.entries = std::move(kept);
+            for (auto& [key, entry] : opened.entries) entry.dirty = true;
+            m_dirtyCount = opened.entries.size();
         }
     }
     if (loaded != nullptr) *loaded = std::move(opened.entries);
@@ -169,6 +227,28 @@ void FileStore::markAllDirty() {
 }
 
 bool FileStore::save() {
+    if (m_batchDepth > 0) {
+        m_saveDue = true;
+        return true;
+    }
+    return commit();
+}
+
+bool FileStore::endBatch() {
+    if (m_batchDepth == 0) return true;  // an end without its begin: nothing is open
+    if (--m_batchDepth > 0 || !m_saveDue) return true;
+    m_saveDue = false;
+    return commit();
+}
+
+void FileStore::setSavesFailing(const std::string& error) {
+    if (m_status.savesFailing == !error.empty() && m_status.saveError == error) return;
+    m_status.savesFailing = !error.empty();
+    m_status.saveError = error;
+    ++m_status.serial;
+}
+
+bool FileStore::commit() {
     if (m_path.empty()) return true;
     if (m_dirtyCount == 0 && m_file != nullptr) return true;
 
@@ -183,6 +263,7 @@ bool FileStore::save() {
                      (m_failedSaves == 1 ? " failed save" : " failed saves"));
         }
         m_failedSaves = 0;
+        setSavesFailing({});
         return true;
     }
 
@@ -194,6 +275,7 @@ bool FileStore::save() {
     markAllDirty();
     logStore("could not save progress to " + m_path + " (" + failure + "); keeping " + std::to_string(pending) +
              (pending == 1 ? " unsaved change" : " unsaved changes") + " in memory for the next save");
+    setSavesFailing(failure);
     return false;
 }
 

@@ -27,12 +27,18 @@ public:
     void setText(std::string_view key, std::string_view value) override;
     bool save() override;
     const std::string& path() const override { return m_path; }
+    StoreStatus status() const override { return m_status; }
+    void beginBatch() override { ++m_batchDepth; }
+    bool endBatch() override;
 
 private:
     FileStore() = default;
     /// Opens the file at m_path, moving a bad one aside and starting a fresh one in its place. On success
     /// m_file is set and `loaded` holds the file's values; else returns why the file cannot be used.
     std::string connect(Entries* loaded);
+    /// Saves now, whatever batch is open.
+    bool commit();
+    void setSavesFailing(const std::string& error);
     Entry& entryForSet(std::string_view key);
     void markAllDirty();
 
@@ -41,6 +47,9 @@ private:
     Entries m_entries;                  ///< Every value; the file holds the same once no entry is dirty.
     std::size_t m_dirtyCount = 0;       ///< Entries with dirty set.
     int m_failedSaves = 0;              ///< Saves that failed since the last one that succeeded.
+    int m_batchDepth = 0;               ///< Batches begun and not ended.
+    bool m_saveDue = false;             ///< A save was asked for inside the open batch.
+    StoreStatus m_status;
 };
 
 }  // namespace platform::store_detail

@@ -27,6 +27,15 @@ Store& store() {
 
 void setCurrentStore(Store* s) { g_currentStore = s; }
 
+StoreBatch::StoreBatch() : m_store(g_currentStore) {
+    if (m_store != nullptr) m_store->beginBatch();
+}
+
+StoreBatch::~StoreBatch() {
+    // The store may have been replaced meanwhile (a test reopening it): end only the batch that was begun.
+    if (m_store != nullptr && m_store == g_currentStore) m_store->endBatch();
+}
+
 namespace store_detail {
 
 /// Called by a store as it dies, so that store() reports the missing store instead of using a dead one.

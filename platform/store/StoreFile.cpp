@@ -1,13 +1,16 @@
 #include "platform/store/StoreFile.hpp"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 #include <system_error>
 
 namespace platform::store_detail {
@@ -20,6 +23,8 @@ constexpr int kBusyTimeoutMs = 1000;        ///< How long open waits for another
 /// default). One save writes one page, so this is a checkpoint (two more flushes) every 1000 saves, and a WAL
 /// of about 4 MB; 256 gave a p99 about 20 % higher.
 constexpr int kWalCheckpointPages = 1000;
+/// The shortest cycle on a disk short of space (see planWal): a checkpoint every 16 saves.
+constexpr int kMinCheckpointPages = 16;
 
 /// The whole layout of a store file; pragmas take no bound parameters, so the constants are written in.
 std::string createSql() {
@@ -103,18 +108,49 @@ std::string quotedKey(std::string_view key) {
     return text;
 }
 
+/// Bytes free for us on the file system of `folder`, or -1 when it cannot be told.
+sqlite3_int64 freeBytes(const std::string& folder) {
+    struct statvfs fs {};
+    if (statvfs(folder.c_str(), &fs) != 0) return -1;
+    return static_cast<sqlite3_int64>(fs.f_bavail) * static_cast<sqlite3_int64>(fs.f_frsize);
+}
+
+/// The WAL's room: its size once a whole checkpoint cycle of one-page saves is written.
+sqlite3_int64 walBytes(sqlite3_int64 pageSize, int checkpointPages) {
+    constexpr sqlite3_int64 kWalHeaderBytes = 32;
+    constexpr sqlite3_int64 kFrameHeaderBytes = 24;
+    return kWalHeaderBytes + (checkpointPages + 8) * (pageSize + kFrameHeaderBytes);
+}
+
+/// How the WAL is sized on a file system with `free` bytes free (-1: unknown). The WAL grows by one page at
+/// every save until the checkpoint, and the reserved room stays taken while the game runs: on a disk short of
+/// space both would take what other programs (and our own next saves) need.
+struct WalPlan {
+    int checkpointPages = kWalCheckpointPages;
+    bool reserve = false;
+};
+
+WalPlan planWal(sqlite3_int64 free, sqlite3_int64 pageSize) {
+    WalPlan plan;
+    if (free < 0) return plan;  // as SQLite would do by itself, without a reservation
+    // Reserve only while that leaves at least 15 times as much free (about 60 MB): a full-size log costs
+    // nothing that matters there, and saves need one flush instead of two.
+    constexpr sqlite3_int64 kReserveFactor = 16;
+    plan.reserve = free >= kReserveFactor * walBytes(pageSize, kWalCheckpointPages);
+    // Below that the log may take at most a quarter of what is free: it is folded back sooner, a few saves of
+    // the cycle cost two more flushes, and the disk keeps room.
+    const sqlite3_int64 pages = free / 4 / (pageSize + 24) - 8;
+    plan.checkpointPages = static_cast<int>(std::clamp<sqlite3_int64>(pages, kMinCheckpointPages, kWalCheckpointPages));
+    return plan;
+}
+
 /// Reserves room in the WAL for a whole checkpoint cycle, in a write transaction (so no other connection appends
 /// meanwhile). A commit then overwrites blocks the file already has instead of growing the file, which costs a
 /// file-system journal commit on top of the data flush at every save (about 1.7x the time on ext4). Zero bytes
 /// past the last frame are no frame to SQLite (a frame must carry the header's salts and checksum), which is how
-/// it reads a reused WAL too. Best effort: if it fails, saves are only slower. The close deletes the WAL as usual.
-void reserveWal(sqlite3* db) {
-    sqlite3_int64 pageSize = 0;
-    if (queryInt(db, "PRAGMA page_size", pageSize) != SQLITE_OK || pageSize <= 0) return;
-    constexpr sqlite3_int64 kWalHeaderBytes = 32;
-    constexpr sqlite3_int64 kFrameHeaderBytes = 24;
-    const sqlite3_int64 bytes = kWalHeaderBytes + (kWalCheckpointPages + 8) * (pageSize + kFrameHeaderBytes);
-
+/// it reads a reused WAL too. Best effort: if it fails, the WAL is cut back to the size it had, so that a failed
+/// reservation takes no space; saves are only slower. The close deletes the WAL as usual.
+void reserveWal(sqlite3* db, sqlite3_int64 bytes) {
     sqlite3_file* wal = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK || wal == nullptr ||
         wal->pMethods == nullptr) {
@@ -129,17 +165,80 @@ void reserveWal(sqlite3* db) {
             const int n = static_cast<int>(std::min<sqlite3_int64>(sizeof kZeros, bytes - offset));
             written = wal->pMethods->xWrite(wal, kZeros, n, offset) == SQLITE_OK;
         }
-        if (written) wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+        if (written) written = wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+        if (!written) wal->pMethods->xTruncate(wal, size);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+/// A column's value in words for the log: its type and a short, printable form of its content.
+std::string describeColumn(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_NULL:
+            return "nothing";
+        case SQLITE_INTEGER:
+            return "integer " + std::to_string(sqlite3_column_int64(row, column));
+        case SQLITE_FLOAT: {
+            char text[64];
+            std::snprintf(text, sizeof text, "real number %.17g", sqlite3_column_double(row, column));
+            return text;
+        }
+        case SQLITE_TEXT: {
+            constexpr std::size_t kShown = 60;
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+            const auto count = static_cast<std::size_t>(sqlite3_column_bytes(row, column));
+            std::string text = "text '";
+            for (std::size_t i = 0; i < std::min(count, kShown); ++i) {
+                const auto c = static_cast<unsigned char>(bytes[i]);
+                if (c < 0x20 || c == 0x7f || c == '\\' || c == '\'') {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+                    text += escaped;
+                } else {
+                    text += static_cast<char>(c);
+                }
+            }
+            text += count > kShown ? "'... (" + std::to_string(count) + " bytes)" : "'";
+            return text;
+        }
+        default:
+            return std::to_string(sqlite3_column_bytes(row, column)) + " bytes of binary data";
+    }
+}
+
+/// Whether `prefs` is a table with our columns, in order, keyed by `key`: the saves rely on both.
+int tableHasOurLayout(sqlite3* db, bool& ours) {
+    ours = false;
+    std::string type;
+    int rc = queryText(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", type);
+    if (rc == SQLITE_CORRUPT) return SQLITE_OK;  // no such object
+    if (rc != SQLITE_OK || type != "table") return rc;
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &raw, nullptr);
+    Statement columns(raw);
+    if (rc != SQLITE_OK) return rc;
+    static constexpr std::pair<std::string_view, int> kColumns[] = {{"key", 1}, {"kind", 0}, {"ival", 0}, {"tval", 0}};
+    std::size_t n = 0;
+    bool same = true;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        same = same && n < std::size(kColumns) && name != nullptr && kColumns[n].first == name &&
+               kColumns[n].second == sqlite3_column_int(raw, 1);
+        ++n;
+    }
+    if (rc != SQLITE_DONE) return rc;
+    ours = same && n == std::size(kColumns);
+    return SQLITE_OK;
 }
 
 }  // namespace
 
 StoreFile::Opened StoreFile::open(const std::string& path) {
     Opened result;
-    auto fail = [&result](Failure failure, std::string reason) {
+    sqlite3* db = nullptr;
+    auto fail = [&result, &db](Failure failure, std::string reason) {
         result.failure = failure;
+        result.locked = db != nullptr && (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY;
         result.reason = std::move(reason);
         return std::move(result);
     };
@@ -156,7 +255,6 @@ StoreFile::Opened StoreFile::open(const std::string& path) {
 
     // An absolute name keeps SQLite from reading "file:..." as a URI or ":memory:" as a memory database.
     const std::string fileName = std::filesystem::absolute(path, ec).string();
-    sqlite3* db = nullptr;
     const int openRc = sqlite3_open_v2(ec ? path.c_str() : fileName.c_str(), &db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     // From here on the StoreFile owns the connection and closes it on every path.
@@ -198,39 +296,58 @@ StoreFile::Opened StoreFile::open(const std::string& path) {
         if (rc != SQLITE_OK) return fail(classify(rc), errorText(db));
         if (check != "ok") return fail(Failure::BadFile, "it is damaged: " + check);
 
+        bool layoutOurs = false;
+        rc = tableHasOurLayout(db, layoutOurs);
+        if (rc != SQLITE_OK) return fail(classify(rc), errorText(db));
+        std::string salvageReason;
+        if (!layoutOurs) salvageReason = "its table of values is missing or not in the store's layout";
+
+        // Every row that reads as a value of its kind is kept; the others are dropped, each on its own.
         sqlite3_stmt* raw = nullptr;
         rc = sqlite3_prepare_v2(db, kSelectSql, -1, &raw, nullptr);
         Statement select(raw);
-        if (rc != SQLITE_OK) {
-            const Failure failure = classify(rc);
-            return fail(failure, failure == Failure::BadFile
-                                     ? errorText(db)
-                                     : "its table of values is missing or malformed (" + errorText(db) + ")");
-        }
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_ERROR) return fail(classify(rc), errorText(db));
+        if (rc != SQLITE_OK) raw = nullptr;  // no such table or column: nothing can be read from it
+        while (raw != nullptr && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
             const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-            if (keyText == nullptr) return fail(Failure::BadFile, "it holds a value without a key");
-            std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+            std::string key = keyText != nullptr
+                                  ? std::string(keyText, static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)))
+                                  : std::string();
             Entry entry;
             const sqlite3_int64 kind = sqlite3_column_int64(raw, 1);
             const sqlite3_int64 intValue = sqlite3_column_int64(raw, 2);
-            if (sqlite3_column_type(raw, 1) == SQLITE_INTEGER && kind == static_cast<int>(ValueKind::Int) &&
-                sqlite3_column_type(raw, 2) == SQLITE_INTEGER && intValue >= INT_MIN && intValue <= INT_MAX) {
+            const bool kindIsInteger = sqlite3_column_type(raw, 1) == SQLITE_INTEGER;
+            bool good = true;
+            if (keyText == nullptr) {
+                good = false;
+            } else if (kindIsInteger && kind == static_cast<int>(ValueKind::Int) &&
+                       sqlite3_column_type(raw, 2) == SQLITE_INTEGER && intValue >= INT_MIN && intValue <= INT_MAX) {
                 entry.kind = ValueKind::Int;
                 entry.intValue = static_cast<int>(intValue);
-            } else if (sqlite3_column_type(raw, 1) == SQLITE_INTEGER && kind == static_cast<int>(ValueKind::Text) &&
+            } else if (kindIsInteger && kind == static_cast<int>(ValueKind::Text) &&
                        sqlite3_column_type(raw, 3) == SQLITE_TEXT) {
                 entry.kind = ValueKind::Text;
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 3));
                 entry.textValue.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, 3)));
             } else {
-                return fail(Failure::BadFile, "the value of key " + quotedKey(key) + " is not in the store's format");
+                good = false;
             }
-            if (!result.entries.emplace(std::move(key), std::move(entry)).second) {
-                return fail(Failure::BadFile, "it holds a key twice");
+            const bool twice = good && result.entries.count(key) != 0;
+            if (good && !twice) {
+                result.entries.emplace(std::move(key), std::move(entry));
+                continue;
             }
+            std::string what = keyText == nullptr ? "a value without a key: " : (twice ? "a second value: " : "");
+            what += "kind: " + describeColumn(raw, 1) + "; ival: " + describeColumn(raw, 2) + "; tval: " +
+                    describeColumn(raw, 3);
+            result.dropped.push_back({std::move(key), std::move(what)});
         }
-        if (rc != SQLITE_DONE) return fail(classify(rc), errorText(db));
+        if (raw != nullptr && rc != SQLITE_DONE) return fail(classify(rc), errorText(db));
+        if (!result.dropped.empty() && salvageReason.empty()) {
+            salvageReason = std::to_string(result.dropped.size()) +
+                            (result.dropped.size() == 1 ? " value could not be read" : " values could not be read");
+        }
+        if (!salvageReason.empty()) return fail(Failure::Salvage, salvageReason);
     }
 
     // The file is ours (or empty); from here on failures are about writing it, not about its content.
@@ -262,9 +379,13 @@ StoreFile::Opened StoreFile::open(const std::string& path) {
         }
     }
 
-    sqlite3_exec(db, ("PRAGMA wal_autocheckpoint = " + std::to_string(kWalCheckpointPages)).c_str(), nullptr,
-                 nullptr, nullptr);
-    reserveWal(db);
+    sqlite3_int64 pageSize = 0;
+    if (queryInt(db, "PRAGMA page_size", pageSize) == SQLITE_OK && pageSize > 0) {
+        const WalPlan plan = planWal(freeBytes(std::filesystem::path(fileName).parent_path().string()), pageSize);
+        sqlite3_exec(db, ("PRAGMA wal_autocheckpoint = " + std::to_string(plan.checkpointPages)).c_str(), nullptr,
+                     nullptr, nullptr);
+        if (plan.reserve) reserveWal(db, walBytes(pageSize, plan.checkpointPages));
+    }
     // Ours and healthy: let the last close fold the WAL back into the file, as usual.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     result.file = std::move(file);

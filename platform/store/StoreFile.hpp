@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -32,6 +33,15 @@ public:
         None,
         BadFile,    ///< The file's content is not a readable store: it should be moved aside.
         CannotUse,  ///< The file may be fine, but it cannot be opened or written now (locked, no permission...).
+        Salvage,    ///< The file is ours and sound, but some values or its table cannot be read: `entries` holds
+                    ///< every value that can, `dropped` says what was left out. It should be moved aside and the
+                    ///< good values written to a new file.
+    };
+
+    /// A value left out of a salvage: its key and, in words, what the file held.
+    struct Dropped {
+        std::string key;
+        std::string what;
     };
 
     struct Opened {
@@ -39,11 +49,14 @@ public:
         Failure failure = Failure::None;
         std::string reason;  ///< Why it failed, in words, for the log.
         Entries entries;     ///< The values read from the file (also kept when only the write set-up failed).
+        std::vector<Dropped> dropped;  ///< Salvage: the values that could not be read.
+        bool locked = false;           ///< CannotUse because another connection (a running copy) holds the file.
     };
 
     /// Opens (creating it if absent) and checks the store file at `path`, whose folder must exist: SQLite
-    /// header, application id, format version, quick_check, every row. Switches it to WAL with
-    /// synchronous=FULL and creates the table in a fresh file. Touches nothing of a file it rejects.
+    /// header, application id, format version, quick_check, the table's layout, every row. Switches it to WAL
+    /// with synchronous=FULL and creates the table in a fresh file. Touches nothing of a file it rejects or
+    /// asks to salvage.
     static Opened open(const std::string& path);
 
     ~StoreFile();

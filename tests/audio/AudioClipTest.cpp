@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/Log.hpp"
 #include "tests/audio/AudioTestSupport.hpp"
 
 using namespace platform;
@@ -161,23 +162,50 @@ TEST_F(ClipsFileTest, LoadsEveryClipByName) {
     ASSERT_NE(assets.find<AudioClip>("click"), nullptr);
 }
 
-TEST_F(ClipsFileTest, ABadEntryNamesFileLineAndReasonAndAddsNothing) {
+TEST_F(ClipsFileTest, ABadOrMissingSoundPlaysAsSilenceWithOneLogLine) {
     dir.write("assets/text.wav", "this is no sound");
     std::vector<std::uint8_t> truncated = encodeWav(tone(0.1));
     truncated.resize(truncated.size() / 2);
     dir.writeBytes("assets/half.wav", truncated);
     struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"assets/missing.wav", "missing.wav: cannot read the sound file (no such file)"},
+        {"assets/text.wav", "text.wav: not a WAV file"},
+        {"assets/half.wav", "half.wav: the data chunk is cut short"},
+        {"assets", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Assets fresh;
+        platform::log().clear();
+        dir.write("scenes/clips.yaml", std::string("clips:\n  engine: assets/engine.wav\n  skid: ") + c.file + "\n");
+        EXPECT_EQ(loadClips(fresh, dir.file("scenes/clips.yaml"), dir.path().string()), "");
+        ASSERT_NE(fresh.find<AudioClip>("engine"), nullptr);
+        EXPECT_NEAR(fresh.find<AudioClip>("engine")->durationSeconds(), 0.5, 1e-4);
+        const AudioClip* skid = fresh.find<AudioClip>("skid");
+        ASSERT_NE(skid, nullptr);
+        EXPECT_GT(skid->frames(), 0u);
+        for (std::int16_t sample : skid->data().samples) ASSERT_EQ(sample, 0) << "the clip must be silent";
+        std::vector<std::string> lines;
+        for (const auto& line : platform::log().lines()) {
+            if (line.category == "audio") lines.push_back(line.text);
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("clips.yaml:3:9: clip \"skid\": "), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("silence"), std::string::npos) << lines[0];
+    }
+}
+
+TEST_F(ClipsFileTest, AWrongClipsFileNamesFileLineAndReasonAndAddsNothing) {
+    struct Case {
         const char* text;
         const char* message;
     };
     const Case cases[] = {
-        // The good clip comes first: it must not be added either.
-        {"clips:\n  engine: assets/engine.wav\n  skid: assets/missing.wav\n",
-         "clips.yaml:3:9: clip \"skid\": "},
-        {"clips:\n  engine: assets/engine.wav\n  skid: assets/missing.wav\n", "missing.wav: cannot read the sound file (no such file)"},
-        {"clips:\n  engine: assets/engine.wav\n  skid: assets/text.wav\n", "text.wav: not a WAV file"},
-        {"clips:\n  engine: assets/engine.wav\n  skid: assets/half.wav\n", "half.wav: the data chunk is cut short"},
-        {"clips:\n  engine: assets/engine.wav\n  skid: assets\n", "not a regular file"},
         {"clips:\n  engine: [1, 2]\n", "clip \"engine\" must be the path of a WAV file"},
         {"clips: [assets/engine.wav]\n", "a clips file is a map with one key"},
         {"sounds: {}\n", "a clips file is a map with one key"},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -216,6 +218,9 @@ TEST_F(StoreFileTest, AStoreInUseIsLeftAloneBySecondOpen) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(path()), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("locked"), std::string::npos) << lines[0];
+    EXPECT_EQ(second->status().opened, platform::StoreStatus::Opened::MemoryOnly);
+    EXPECT_TRUE(second->status().otherCopyRunning);
+    EXPECT_FALSE(first->status().otherCopyRunning);
 
     first->setInt("Money", 80);
     EXPECT_TRUE(first->save());
@@ -299,12 +304,6 @@ const BadFileCase kBadFiles[] = {
          writeGoodStore(path);
          runSql(path, "PRAGMA user_version = 2");
      }},
-    // Our own file with a value of a kind this version does not know.
-    {"UnknownKind",
-     [](const std::string& path) {
-         writeGoodStore(path);
-         runSql(path, "UPDATE prefs SET kind = 7 WHERE key = 'Key3'");
-     }},
     {"Folder",
      [](const std::string& path) {
          fs::create_directories(path);
@@ -378,6 +377,285 @@ TEST_F(StoreFileTest, AFolderThatCannotBeCreatedGivesAMemoryStore) {
     const std::vector<std::string> lines = storeLogLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(path()), std::string::npos) << lines[0];
+}
+
+// --- Salvage: values or a table that cannot be read ------------------------------------------------------
+
+/// Our own file with a progressed player's values, as one self-contained file.
+void writePlayerStore(const std::string& path) {
+    {
+        auto s = Store::open(path);
+        s->setInt("Money", 5000);
+        s->setInt("Niva", 1);
+        s->setInt("Red", 1);
+        s->setText("Plate", "KEEP-ME");
+        ASSERT_TRUE(s->save());
+    }
+    fs::remove(path + "-wal");
+}
+
+struct SalvageCase {
+    const char* name;
+    const char* sql;      ///< Damage done to the file.
+    const char* dropped;  ///< The key whose value is dropped.
+    const char* shown;    ///< What the log line shows of its content.
+};
+
+void PrintTo(const SalvageCase& c, std::ostream* os) { *os << c.name; }
+
+class StoreSalvageTest : public StoreFileTest, public ::testing::WithParamInterface<SalvageCase> {};
+
+const SalvageCase kSalvageCases[] = {
+    {"TextInAnInteger", "UPDATE prefs SET ival = 'abc' WHERE key = 'Niva'", "Niva", "'abc'"},
+    {"IntegerOutOfRange", "UPDATE prefs SET ival = 2147483648 WHERE key = 'Money'", "Money", "2147483648"},
+    {"RealNumber", "UPDATE prefs SET ival = 1.5 WHERE key = 'Red'", "Red", "1.5"},
+    {"UnknownKind", "UPDATE prefs SET kind = 7 WHERE key = 'Niva'", "Niva", "7"},
+    {"TextWithoutText", "UPDATE prefs SET tval = NULL WHERE key = 'Plate'", "Plate", "nothing"},
+    {"BinaryText", "UPDATE prefs SET tval = X'00FF' WHERE key = 'Plate'", "Plate", "2 bytes of binary data"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreSalvageTest, ::testing::ValuesIn(kSalvageCases),
+                         [](const ::testing::TestParamInfo<SalvageCase>& param) { return param.param.name; });
+
+TEST_P(StoreSalvageTest, DropsTheBadValueAloneKeepsTheFileAsItWasAndSavesIntoARepairedOne) {
+    const SalvageCase& c = GetParam();
+    fs::create_directories(folder());
+    ASSERT_NO_FATAL_FAILURE(writePlayerStore(path()));
+    runSql(path(), c.sql);
+    const std::string original = readBytes(path());
+    platform::log().clear();
+
+    auto s = Store::open(path());
+    EXPECT_EQ(s->path(), path());
+    EXPECT_FALSE(s->hasKey(c.dropped));
+    const std::string dropped = c.dropped;
+    if (dropped != "Money") {
+        EXPECT_EQ(s->getInt("Money", 0), 5000);
+    }
+    if (dropped != "Niva") {
+        EXPECT_EQ(s->getInt("Niva", 0), 1);
+    }
+    if (dropped != "Red") {
+        EXPECT_EQ(s->getInt("Red", 0), 1);
+    }
+    if (dropped != "Plate") {
+        EXPECT_EQ(s->getText("Plate", ""), "KEEP-ME");
+    }
+
+    // The file as it was is kept beside, byte for byte.
+    const std::vector<std::string> aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(folder() / aside[0]), original);
+
+    // One line names the key and what it held, one says where the old file went.
+    const std::vector<std::string> lines = storeLogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("\"" + dropped + "\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.shown), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find((folder() / aside[0]).string()), std::string::npos) << lines[1];
+
+    const platform::StoreStatus status = s->status();
+    EXPECT_EQ(status.opened, platform::StoreStatus::Opened::Salvaged);
+    EXPECT_EQ(status.keptCopy, aside[0]);
+    EXPECT_EQ(status.folder, folder().string());
+    EXPECT_EQ(status.droppedKeys, std::vector<std::string>{dropped});
+    EXPECT_FALSE(status.savesFailing);
+
+    // The repaired file already holds the kept values, and later saves go on into it.
+    s.reset();
+    platform::log().clear();
+    s = Store::open(path());
+    EXPECT_TRUE(storeLogLines().empty());
+    EXPECT_EQ(s->status().opened, platform::StoreStatus::Opened::Fine);
+    if (dropped != "Plate") {
+        EXPECT_EQ(s->getText("Plate", ""), "KEEP-ME");
+    }
+    s->setInt(c.dropped, 2);
+    ASSERT_TRUE(s->save());
+    s.reset();
+    s = Store::open(path());
+    EXPECT_EQ(s->getInt(c.dropped, 0), 2);
+    EXPECT_EQ(asideFiles().size(), 1u);
+}
+
+struct TableCase {
+    const char* name;
+    const char* sql;
+    std::vector<const char*> kept;  ///< Keys whose values survive (all of them hold their own name's value).
+};
+
+class StoreTableRepairTest : public StoreFileTest, public ::testing::WithParamInterface<TableCase> {};
+
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+
+const TableCase kTableCases[] = {
+    {"Missing", "DROP TABLE prefs", {}},
+    {"OtherColumns", "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('Money', '7')",
+     {}},
+    // Our columns without the key: every save would fail on it. The first of two values of a key is kept.
+    {"NoKey",
+     "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, kind INTEGER, ival INTEGER, tval TEXT);"
+     "INSERT INTO prefs VALUES('Money', 0, 5000, NULL), ('Money', 0, 9, NULL), ('Plate', 1, NULL, 'KEEP-ME')",
+     {"Money", "Plate"}},
+    {"AView", "DROP TABLE prefs; CREATE VIEW prefs AS SELECT 'Money' AS key, 0 AS kind, 5000 AS ival, NULL AS tval",
+     {"Money"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreTableRepairTest, ::testing::ValuesIn(kTableCases),
+                         [](const ::testing::TestParamInfo<TableCase>& param) { return param.param.name; });
+
+TEST_P(StoreTableRepairTest, IsRepairedAndTheStoreSavesAgain) {
+    const TableCase& c = GetParam();
+    fs::create_directories(folder());
+    ASSERT_NO_FATAL_FAILURE(writePlayerStore(path()));
+    runSql(path(), c.sql);
+    const std::string original = readBytes(path());
+    platform::log().clear();
+
+    auto s = Store::open(path());
+    EXPECT_EQ(s->path(), path()) << "the store must keep saving into a file";
+    for (const char* key : c.kept) EXPECT_TRUE(s->hasKey(key)) << key;
+    if (c.kept.empty()) {
+        EXPECT_FALSE(s->hasKey("Money"));
+    }
+    if (!c.kept.empty()) {
+        EXPECT_EQ(s->getInt("Money", 0), 5000);
+    }
+    const std::vector<std::string> aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(folder() / aside[0]), original);
+    EXPECT_EQ(s->status().opened, platform::StoreStatus::Opened::Salvaged);
+
+    s->setInt("Niva", 1);
+    ASSERT_TRUE(s->save());
+    s.reset();
+    platform::log().clear();
+    s = Store::open(path());
+    EXPECT_TRUE(storeLogLines().empty()) << storeLogLines().front();
+    EXPECT_EQ(s->getInt("Niva", 0), 1);
+    for (const char* key : c.kept) EXPECT_TRUE(s->hasKey(key)) << key;
+}
+
+TEST_F(StoreFileTest, AnUnreadableFileIsReportedAsMovedAside) {
+    fs::create_directories(folder());
+    writeBytes(path(), randomBytes(5000, 3));
+    auto s = Store::open(path());
+    const platform::StoreStatus status = s->status();
+    EXPECT_EQ(status.opened, platform::StoreStatus::Opened::MovedAside);
+    ASSERT_EQ(asideFiles().size(), 1u);
+    EXPECT_EQ(status.keptCopy, asideFiles()[0]);
+    EXPECT_NE(status.reason.find("not a database"), std::string::npos) << status.reason;
+    EXPECT_GT(status.serial, 0u);
+}
+
+// --- Batches --------------------------------------------------------------------------------------------
+
+TEST_F(StoreFileTest, ABatchWritesNothingUntilItsEndAndThenEverythingAtOnce) {
+    {
+        auto s = Store::open(path());
+        s->beginBatch();
+        s->setInt("Money", 3000);
+        EXPECT_TRUE(s->save());
+        s->beginBatch();  // a nested batch joins the outer one
+        s->setInt("Red", 1);
+        EXPECT_TRUE(s->save());
+        EXPECT_TRUE(s->endBatch());
+        // In memory at once, as without a batch.
+        EXPECT_EQ(s->getInt("Money", 0), 3000);
+        EXPECT_EQ(s->getInt("Red", 0), 1);
+    }  // closed before the outer batch ended: nothing of it was committed
+    {
+        auto s = Store::open(path());
+        EXPECT_FALSE(s->hasKey("Money"));
+        EXPECT_FALSE(s->hasKey("Red"));
+        s->beginBatch();
+        s->setInt("Money", 3000);
+        s->save();
+        s->setInt("Red", 1);
+        s->save();
+        EXPECT_TRUE(s->endBatch());
+        EXPECT_TRUE(s->endBatch()) << "an end without a begin does nothing";
+    }
+    auto s = Store::open(path());
+    EXPECT_EQ(s->getInt("Money", 0), 3000);
+    EXPECT_EQ(s->getInt("Red", 0), 1);
+}
+
+TEST_F(StoreFileTest, StoreBatchEndsOnTheStoreItBegan) {
+    auto s = Store::open(path());
+    platform::setCurrentStore(s.get());
+    {
+        platform::StoreBatch batch;
+        platform::store().setInt("Money", 10);
+        platform::store().save();
+        auto probe = Store::open(path());
+        EXPECT_TRUE(probe->path().empty()) << "the file stays locked by the first store";
+    }
+    platform::setCurrentStore(nullptr);
+    s.reset();
+    EXPECT_EQ(Store::open(path())->getInt("Money", 0), 10);
+}
+
+// --- Permissions ----------------------------------------------------------------------------------------
+
+/// Runs `body` as an unprivileged user (in a child process when this one is root, whom no permission stops)
+/// and returns the store log lines it wrote, joined by newlines; ends the test as skipped when it cannot.
+std::string storeLinesAsUser(const std::function<void()>& body) {
+    if (geteuid() != 0) {
+        platform::log().clear();
+        body();
+        std::string all;
+        for (const std::string& line : storeLogLines()) all += line + "\n";
+        return all;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        platform::log().setEcho(false);
+        platform::log().clear();
+        body();
+        for (const std::string& line : storeLogLines()) {
+            const std::string text = line + "\n";
+            if (write(fds[1], text.data(), text.size()) < 0) _exit(4);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string all;
+    char chunk[1024];
+    for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;) all.append(chunk, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed, status " + std::to_string(status);
+    return all;
+}
+
+TEST_F(StoreFileTest, PermissionProblemsAreNamedAsSuch) {
+    // A folder that may not be written, with no file in it yet; and a file that may not be written.
+    fs::create_directories(folder());
+    fs::permissions(m_folder.path(), fs::perms::all, fs::perm_options::add);
+    fs::permissions(m_folder.path() / "data", fs::perms::all, fs::perm_options::add);
+    fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                  fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+    std::string lines = storeLinesAsUser([this] {
+        auto s = Store::open(path());
+        if (!s->path().empty()) platform::logLine("store", "unexpected: the store has a file");
+    });
+    EXPECT_NE(lines.find("no permission to create a file in its folder " + folder().string()), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("Permission denied"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("No such file"), std::string::npos) << lines;
+
+    fs::permissions(folder(), fs::perms::all);
+    ASSERT_NO_FATAL_FAILURE(writePlayerStore(path()));
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    lines = storeLinesAsUser([this] { Store::open(path()); });
+    EXPECT_NE(lines.find("no permission to read and write it"), std::string::npos) << lines;
+    EXPECT_TRUE(asideFiles().empty());
 }
 
 // --- Saves that fail -----------------------------------------------------------------------------------
