@@ -1,9 +1,25 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace platform::co {
+using std::coroutine_handle;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace platform::co
+#else
+// libc++ 13 (the browser build's toolchain) has coroutines only in their pre-standard header.
+#include <experimental/coroutine>
+namespace platform::co {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace platform::co
+#endif
 
 namespace platform {
 
@@ -17,13 +33,13 @@ public:
     struct promise_type {
         double wakeTime = 0.0;              ///< Game time, s, at which the routine is due again.
         std::uint64_t suspendedFrame = 0;   ///< Frame count when it last waited: it resumes in a later frame.
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine{co::coroutine_handle<promise_type>::from_promise(*this)}; }
+        co::suspend_never initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : m_handle(h) {}

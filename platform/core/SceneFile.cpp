@@ -214,11 +214,10 @@ ParsedPrefab parsePrefabFile(const std::string& scenesDir, const std::string& na
     return p;
 }
 
-std::thread startThread(std::function<void()> work) { return std::thread(std::move(work)); }
-
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 PrefetchWorkerStarter g_startWorker = nullptr;  // a single-threaded browser build has no threads at all
 #else
+std::thread startThread(std::function<void()> work) { return std::thread(std::move(work)); }
 PrefetchWorkerStarter g_startWorker = startThread;
 #endif
 

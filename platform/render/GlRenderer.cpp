@@ -1,6 +1,6 @@
 #include "platform/render/GlRenderer.hpp"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>

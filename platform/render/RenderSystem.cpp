@@ -1,7 +1,7 @@
 #include "platform/render/RenderSystem.hpp"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/Gl.hpp"
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 
@@ -25,6 +25,11 @@ namespace {
 
 constexpr int kMousePointer = -1;          ///< Pointer id of the mouse; fingers use their SDL finger ids.
 constexpr float kStickDeadZone = 0.18f;    ///< Share of a stick's travel that reads as centred.
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 
 std::optional<Key> keyOf(SDL_Keycode k) {
     switch (k) {
@@ -282,9 +287,16 @@ std::string RenderSystem::open() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
             return std::string("cannot start SDL video: ") + SDL_GetError();
         d.sdlVideo = true;
+#ifdef __EMSCRIPTEN__
+        // The browser's WebGL 2 is OpenGL ES 3.0.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene draws into its own frame with depth
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -298,10 +310,10 @@ std::string RenderSystem::open() {
         SDL_GL_GetDrawableSize(d.window, &d.width, &d.height);
         SDL_SetWindowMinimumSize(d.window, 480, 270);
     }
-    const bool gles = !epoxy_is_desktop_gl();
-    if (epoxy_gl_version() < (gles ? 30 : 33))
+    const bool gles = !gl::isDesktop();
+    if (gl::version() < (gles ? 30 : 33))
         return std::string(gles ? "OpenGL ES 3.0" : "OpenGL 3.3") + " is needed; the driver offers " +
-               std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+               std::to_string(gl::version() / 10) + "." + std::to_string(gl::version() % 10);
     d.renderer->setAssetsDir(d.options.assetsDir);
     if (std::string err = d.renderer->init(gles); !err.empty()) return err;
     if (std::string err = d.gui->init(gles, d.options.assetsDir); !err.empty()) return err;
@@ -404,8 +416,9 @@ void RenderSystem::gui(Scene& scene) {
         d.renderer->blitScreenTo(0);
         SDL_GL_SwapWindow(d.window);
     }
-    // Frame limiter: wait out the rest of the frame when a target rate is set.
-    if (d.settings.targetFrameRate > 0) {
+    // Frame limiter: wait out the rest of the frame when a target rate is set. Not in the browser, whose main
+    // thread must never sleep: there its frame loop skips the browser's frames that come too early.
+    if (d.settings.targetFrameRate > 0 && !kBrowser) {
         const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(1.0 / d.settings.targetFrameRate));
         const auto next = d.lastPresent + period;

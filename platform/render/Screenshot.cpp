@@ -3,8 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/core/Engine.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Web.hpp"
+#endif
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/render/Camera.hpp"
@@ -132,6 +136,10 @@ bool takeScreenshot(Camera* camera, const std::string& path, RenderTexture* targ
         logLine("render", "screenshot not saved: " + error);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the file stays inside the page: hand it to the player as a download of the same name.
+    web::offerDownload(path, std::filesystem::path(path).filename().string());
+#endif
     return true;
 }
 

@@ -23,6 +23,9 @@
 #include "platform/ui/Input.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/Widgets.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Web.hpp"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -40,6 +43,9 @@ std::string Runtime::start(const std::function<void()>& beforeScenes) {
     stop();
     m_store = Store::open(storePath());
     setCurrentStore(m_store.get());
+#ifdef __EMSCRIPTEN__
+    if (!m_options.headless) web::syncSavesToBrowserStorage();  // the page's store lives on in IndexedDB
+#endif
     EngineOptions eo;
     eo.scenesDir = (fs::path(m_options.rootDir) / "scenes").string();
     eo.buildList = m_options.buildList;
@@ -130,6 +136,19 @@ void Runtime::frame(float seconds) {
 
 int Runtime::runLoop() {
     using clock = std::chrono::steady_clock;
+#ifdef __EMSCRIPTEN__
+    // In the browser the page's animation frames drive the game; each frame is as long as the time since the
+    // last one. The browser never gives the thread back, so this does not return.
+    if (m_window) {
+        web::runFrames(
+            [this](float seconds) {
+                if (!m_engine || !m_engine->fatalError().empty()) return false;
+                frame(seconds);
+                return true;
+            },
+            [this] { return m_engine ? m_engine->graphics().targetFrameRate : 0; });
+    }
+#endif
     if (!m_window) {
         // Headless without a script: fixed frames at real time, until interrupted.
         auto next = clock::now();

@@ -264,6 +264,7 @@ bool FileStore::commit() {
         }
         m_failedSaves = 0;
         setSavesFailing({});
+        notifyCommitted();
         return true;
     }
 

@@ -9,6 +9,7 @@ namespace platform {
 namespace {
 
 Store* g_currentStore = nullptr;  ///< The running game's store; not owned.
+void (*g_commitHook)() = nullptr;
 
 }  // namespace
 
@@ -34,6 +35,12 @@ StoreBatch::StoreBatch() : m_store(g_currentStore) {
 StoreBatch::~StoreBatch() {
     // The store may have been replaced meanwhile (a test reopening it): end only the batch that was begun.
     if (m_store != nullptr && m_store == g_currentStore) m_store->endBatch();
+}
+
+void setCommitHook(void (*hook)()) { g_commitHook = hook; }
+
+void notifyCommitted() {
+    if (g_commitHook) g_commitHook();
 }
 
 namespace store_detail {

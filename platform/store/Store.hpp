@@ -77,6 +77,12 @@ private:
     Store* m_store;  ///< The store the batch was begun on, so that the end reaches the same one.
 };
 
+/// Sets the one function called after every save() that committed something to a file (null: none). The
+/// browser build copies the file into the browser's lasting storage from here.
+void setCommitHook(void (*hook)());
+/// Calls the commit hook, if any (a store calls it after each commit).
+void notifyCommitted();
+
 /// The store of the running game. Set by the runtime; game code reaches the store only through this.
 Store& store();
 /// Makes `s` the store of the running game (nullptr clears it).

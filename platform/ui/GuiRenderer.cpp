@@ -1,6 +1,6 @@
 #include "platform/ui/GuiRenderer.hpp"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.hpp"
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <backends/imgui_impl_opengl3.h>

@@ -1,0 +1,222 @@
+// Smoke test of the browser build in headless Chromium, as a phone would run it: 844x390 CSS px at a device
+// pixel ratio of 3 with touch. Loads the page (any console error fails the test), taps the admin button for
+// coins, PLAY and a drive mode, holds the pedal with one finger while a second one steers, reads a speed above 0
+// from the game, presses S and checks the downloaded picture, checks that the page itself is drawn, then
+// reloads and finds the coins kept.
+//
+//   node smoke.mjs SITE_DIR [--frames OUT.json]
+// CHROMIUM names the browser (default: chromium on PATH). Prints the first-frame time and the frame rate.
+import { createServer } from 'node:http';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, resolve } from 'node:path';
+import { inflateSync } from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const site = resolve(process.argv[2] || '../../build-web/site');
+const framesOut = process.argv.indexOf('--frames') > 0 ? process.argv[process.argv.indexOf('--frames') + 1] : '';
+const WIDTH = 844, HEIGHT = 390, RATIO = 3;
+
+function fail(why) {
+  console.error('web smoke test FAILED: ' + why);
+  process.exit(1);
+}
+function step(what) { console.log('web smoke test: ' + what); }
+
+// -- A static server of the site, as any host would serve it. --
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+                '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png' };
+const server = createServer((req, res) => {
+  const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+  let file = join(site, path);
+  if (file.endsWith('/')) file = join(file, 'index.html');
+  if (!file.startsWith(site) || !existsSync(file)) { res.writeHead(404); res.end(); return; }
+  res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+  res.end(readFileSync(file));
+});
+await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+// -- PNG reading (8-bit RGB or RGBA, not interlaced: what Chromium and the game write). --
+function decodePng(buf) {
+  if (buf.readUInt32BE(0) !== 0x89504e47) throw new Error('not a PNG');
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos), type = buf.toString('ascii', pos + 4, pos + 8), body = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0); height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error('unsupported PNG');
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (!channels) throw new Error('unsupported PNG colour type ' + body[9]);
+    } else if (type === 'IDAT') idat.push(body);
+    pos += 12 + len;
+  }
+  const raw = inflateSync(Buffer.concat(idat)), stride = width * channels, out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)], src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0, b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][f];
+      out[y * stride + x] = (src[x] + pred) & 255;
+    }
+  }
+  return { width, height, channels, data: out };
+}
+
+// A drawn frame has many colours and no single colour over most of it (a blank or cleared canvas has one).
+function checkDrawn(png, what) {
+  const img = decodePng(png), counts = new Map();
+  for (let i = 0; i < img.data.length; i += img.channels * 7) {
+    const key = (img.data[i] >> 3) << 10 | (img.data[i + 1] >> 3) << 5 | img.data[i + 2] >> 3;
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  const samples = Math.ceil(img.data.length / (img.channels * 7)), top = Math.max(...counts.values());
+  step(`${what}: ${img.width}x${img.height}, ${counts.size} colours, the commonest on ${Math.round(100 * top / samples)} %`);
+  if (counts.size < 40 || top > 0.7 * samples) fail(`${what} looks blank`);
+  return img;
+}
+
+// -- The browser. --
+const chromium = process.env.CHROMIUM || (() => {
+  try { return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim(); }
+  catch { fail('no chromium on PATH (set CHROMIUM)'); }
+})();
+const profile = mkdtempSync(join(tmpdir(), 'dg-web-profile-'));
+const downloads = mkdtempSync(join(tmpdir(), 'dg-web-downloads-'));
+const args = ['--headless=new', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox',
+              '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+              '--disable-quic', '--autoplay-policy=user-gesture-required', `--window-size=${WIDTH},${HEIGHT}`];
+if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium's sandbox refuses to run as root
+const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args,
+                                         protocolTimeout: 120000 });
+let exitCode = 0;
+try {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+    if (process.env.DG_WEB_VERBOSE) console.log('  page: ' + m.text());
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('requestfailed', (r) => errors.push('request failed: ' + r.url()));
+  const checkConsole = () => { if (errors.length) fail('console error: ' + errors.join(' | ')); };
+  await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: RATIO, isMobile: true, hasTouch: true });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+
+  const call = (fn, ...a) => page.evaluate((f, args) => Module.ccall(f, typeof args[1] === 'number' ? 'number' : 'string',
+    args.map((x) => typeof x), args), fn, a);
+  const scene = () => page.evaluate(() => (typeof Module !== 'undefined' && Module.calledRun ? Module.ccall('dg_scene', 'string', [], []) : ''));
+  async function waitFor(what, test, seconds = 30) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      checkConsole();
+      const v = await test();
+      if (v) return v;
+      if (Date.now() > end) fail('timed out waiting for ' + what);
+      await new Promise((ok) => setTimeout(ok, 100));
+    }
+  }
+  const waitScene = (name) => waitFor(`scene ${name}`, async () => (await scene()) === name);
+  // A widget's centre in CSS px: the game lays out in reference px over the whole canvas.
+  async function centre(target) {
+    const r = await waitFor(`widget ${target}`, async () => call('dg_widget', target));
+    const [x, y, w, h, cw, ch] = r.split(' ').map(Number);
+    return { x: (x + w / 2) * WIDTH / cw, y: (y + h / 2) * HEIGHT / ch, w: w * WIDTH / cw, h: h * HEIGHT / ch };
+  }
+  let touchId = 1;
+  async function tap(target) {
+    const p = await centre(target);
+    const points = [{ x: p.x, y: p.y, id: touchId++ }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
+    await new Promise((ok) => setTimeout(ok, 120));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+  const money = async () => call('dg_store_int', 'Money', -1);
+
+  // 1. Load: the first frame, then the garage.
+  step(`loading ${url} at ${WIDTH}x${HEIGHT}, pixel ratio ${RATIO}`);
+  await page.goto(url, { waitUntil: 'load' });
+  const firstFrameMs = await waitFor('the first frame', () => page.evaluate(() => window.dgTimes.firstFrameMs));
+  step(`first frame drawn ${Math.round(firstFrameMs)} ms after the page started loading`);
+  await waitScene('mainmenu');
+  const canvasPx = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio]);
+  step(`canvas ${canvasPx[0]}x${canvasPx[1]} px for a device pixel ratio of ${canvasPx[2]}`);
+  if (canvasPx[0] >= WIDTH * RATIO || canvasPx[0] <= WIDTH) fail('the canvas pixel ratio is not capped between 1 and the device\'s');
+
+  // 2. Coins from the admin button (a tap, at pixel ratio 3).
+  const before = await money();
+  await tap('/Canvas/UiEdit/AdminButton');
+  const coins = await waitFor('the admin coins', async () => { const m = await money(); return m >= before + 100000 ? m : 0; });
+  step(`tapped the admin button: ${before} -> ${coins} coins`);
+
+  // 3. PLAY, a drive mode, the pedal held by one finger while another steers.
+  await tap('/Canvas/UiEdit/PlayButton');
+  await waitScene('modeselect');
+  await tap('/Canvas/DriftButton');
+  await waitScene('roads');
+  await new Promise((ok) => setTimeout(ok, 1000));
+  const gas = await centre('Gas');
+  // The steering wheel, or the right arrow when the arrows are the chosen controls.
+  const onWheel = !!(await call('dg_widget', 'Wheel'));
+  const steer = await centre(onWheel ? 'Wheel' : 'Right');
+  const pedal = { x: gas.x, y: gas.y, id: 90 };
+  const finger = { x: steer.x, y: onWheel ? steer.y - steer.h * 0.35 : steer.y, id: 91 };  // the wheel's rim, on top
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [pedal] });
+  await new Promise((ok) => setTimeout(ok, 300));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [pedal, finger] });
+  const frames0 = await page.evaluate(() => Module.ccall('dg_frames', 'number', [], []));
+  const t0 = Date.now();
+  for (let i = 1; i <= 10; i++) {  // turn the wheel (or hold the arrow) a little further every 0.2 s
+    await new Promise((ok) => setTimeout(ok, 200));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove',
+      touchPoints: [pedal, { ...finger, x: finger.x + (onWheel ? i * steer.w * 0.03 : 0) }] });
+  }
+  const frames = await page.evaluate(() => Module.ccall('dg_frames', 'number', [], [])) - frames0;
+  const seconds = (Date.now() - t0) / 1000;
+  const speed = Number(await call('dg_field', 'CarControl.speed'));
+  const steering = Number(await call('dg_field', 'CarControl.Rotation'));
+  step(`held the pedal for ${seconds.toFixed(1)} s with a second finger on the ${onWheel ? 'wheel' : 'right arrow'}: ` +
+       `speed ${speed.toFixed(1)} km/h, steer ${steering.toFixed(1)} degrees; ${(frames / seconds).toFixed(1)} frames/s`);
+  if (!(speed > 0)) fail('the car did not move with the pedal held (speed ' + speed + ')');
+  if (!(Math.abs(steering) > 0)) fail('the second finger did not steer (steer angle ' + steering + ')');
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  if (framesOut) writeFileSync(framesOut, JSON.stringify({ firstFrameMs, framesPerSecond: frames / seconds, width: WIDTH, height: HEIGHT, ratio: RATIO, steering }));
+
+  // 4. S saves screenshot.png as a download; the page itself is drawn too.
+  await page.keyboard.press('s');
+  const shot = await waitFor('screenshot.png in the downloads', () => readdirSync(downloads).includes('screenshot.png') &&
+    !readdirSync(downloads).some((f) => f.endsWith('.crdownload')));
+  if (shot) checkDrawn(readFileSync(join(downloads, 'screenshot.png')), 'downloaded screenshot.png');
+  checkDrawn(await page.screenshot({ type: 'png' }), 'the page');
+
+  // 5. Reload: the coins are kept (the copy into IndexedDB runs at most 250 ms after the last commit).
+  let last = await money();
+  for (let i = 0; i < 30; i++) {  // the car may still be earning as it slides to a stop
+    await new Promise((ok) => setTimeout(ok, 400));
+    const now = await money();
+    if (now === last) break;
+    last = now;
+  }
+  await new Promise((ok) => setTimeout(ok, 600));
+  await page.reload({ waitUntil: 'load' });
+  await waitScene('mainmenu');
+  const kept = await money();
+  step(`after the reload: ${kept} coins (had ${last})`);
+  if (kept !== last) fail(`the reload lost coins: ${last} before, ${kept} after`);
+  checkConsole();
+  step('passed');
+} catch (e) {
+  console.error(e);
+  exitCode = 1;
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+  rmSync(downloads, { recursive: true, force: true });
+}
+process.exit(exitCode);
