@@ -17,6 +17,7 @@
 #include "platform/ui/GuiRenderer.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/OnScreenControls.hpp"
+#include "platform/ui/PointerMap.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace platform {
@@ -87,7 +88,7 @@ struct RenderSystem::Impl {
     // The mouse as the window's events left it, for the widgets: SDL's polled mouse state does not follow
     // every pointer (a held button can read as up, a captured pointer in screen coordinates), so the GUI is fed
     // from the events themselves. A press and release within one frame still shows the press for a frame.
-    float mouseX = -FLT_MAX, mouseY = -FLT_MAX;  ///< Window px; -FLT_MAX: no pointer over the window.
+    float mouseX = -FLT_MAX, mouseY = -FLT_MAX;  ///< Drawable px; -FLT_MAX: no pointer over the window.
     bool mouseHeld = false;
     bool mousePressedSinceGui = false;
 
@@ -128,11 +129,19 @@ struct RenderSystem::Impl {
         else applySettings(g);
     }
 
-    void toReference(float px, float py, float& rx, float& ry) const {
-        const float s = std::min(static_cast<float>(width) / 1920.0f, static_cast<float>(height) / 1080.0f);
-        rx = px / s;
-        ry = py / s;
+    /// The window's units and the drawable's pixels now (they differ on a high-DPI screen or browser page).
+    PointerMap pointerMap() const {
+        PointerMap m;
+        m.drawableWidth = width;
+        m.drawableHeight = height;
+        m.windowWidth = width;
+        m.windowHeight = height;
+        if (window) SDL_GetWindowSize(window, &m.windowWidth, &m.windowHeight);
+        return m;
     }
+
+    /// Drawable px as reference px.
+    void toReference(float px, float py, float& rx, float& ry) const { pointerMap().drawableToReference(px, py, rx, ry); }
 
     void handle(const SDL_Event& e, Scene& scene) {
         const bool typing = gui->wantsKeyboard();
@@ -178,22 +187,23 @@ struct RenderSystem::Impl {
         case SDL_MOUSEMOTION: {
             trackMouse(e);
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as finger events below
-            float rx, ry;
-            if (e.type == SDL_MOUSEMOTION) {
-                toReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), rx, ry);
-                router.pointerMove(kMousePointer, rx, ry);
-            } else if (e.button.button == SDL_BUTTON_LEFT) {
-                toReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y), rx, ry);
-                if (e.type == SDL_MOUSEBUTTONDOWN) router.pointerDown(scene, kMousePointer, rx, ry);
-                else router.pointerUp(kMousePointer);
-            }
+            if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
+            const PointerMap m = pointerMap();
+            float dx = 0, dy = 0, rx, ry;
+            m.eventToDrawable(e, dx, dy);
+            m.drawableToReference(dx, dy, rx, ry);
+            if (e.type == SDL_MOUSEMOTION) router.pointerMove(kMousePointer, rx, ry);
+            else if (e.type == SDL_MOUSEBUTTONDOWN) router.pointerDown(scene, kMousePointer, rx, ry);
+            else router.pointerUp(kMousePointer);
             break;
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            float rx, ry;
-            toReference(e.tfinger.x * static_cast<float>(width), e.tfinger.y * static_cast<float>(height), rx, ry);
+            const PointerMap m = pointerMap();
+            float dx = 0, dy = 0, rx, ry;
+            m.eventToDrawable(e, dx, dy);
+            m.drawableToReference(dx, dy, rx, ry);
             const int id = static_cast<int>(e.tfinger.fingerId & 0x3FFFFFFF);
             if (e.type == SDL_FINGERDOWN) router.pointerDown(scene, id, rx, ry);
             else if (e.type == SDL_FINGERMOTION) router.pointerMove(id, rx, ry);
@@ -205,12 +215,9 @@ struct RenderSystem::Impl {
     }
 
     void trackMouse(const SDL_Event& e) {
-        if (e.type == SDL_MOUSEMOTION) {
-            mouseX = static_cast<float>(e.motion.x);
-            mouseY = static_cast<float>(e.motion.y);
-        } else if (e.button.button == SDL_BUTTON_LEFT) {
-            mouseX = static_cast<float>(e.button.x);
-            mouseY = static_cast<float>(e.button.y);
+        if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) return;
+        pointerMap().eventToDrawable(e, mouseX, mouseY);
+        if (e.type != SDL_MOUSEMOTION) {
             mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
             if (mouseHeld) mousePressedSinceGui = true;
         }

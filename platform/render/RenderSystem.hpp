@@ -52,7 +52,7 @@ public:
     int height() const;
     /// Off-screen mode: resizes the frame (the window follows the player's resizing by itself).
     void resize(int width, int height);
-    /// Off-screen mode: the pointer (window px) as a mouse would leave it for the next frame; it reaches the
+    /// Off-screen mode: the pointer (frame px) as a mouse would leave it for the next frame; it reaches the
     /// widgets and the on-screen controls as the mouse does in a window.
     void setPointer(float x, float y, bool down);
     /// The last presented frame, GUI included, rows from the top.

@@ -34,7 +34,7 @@ public:
     void frame(Scene& scene, const std::vector<GuiLabel>& labels, int width, int height, float seconds,
                UiSystem* ui);
 
-    /// Sets the pointer for the next frame, window px (off-screen frames, which have no device to poll).
+    /// Sets the pointer for the next frame, drawable px (the window's units times its pixel ratio).
     void setPointer(float x, float y, bool down);
     /// True when the player is typing into a text field (keys then do not drive the car).
     bool wantsKeyboard() const;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/Behaviour.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/ui/OnScreenControls.hpp"
+#include "platform/ui/PointerMap.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "tests/render/RenderTestScene.hpp"
@@ -167,5 +170,74 @@ TEST_F(GuiDraw, DraggingTheOnScreenWheelSteers) {
     EXPECT_EQ(w.angle(), 0.0f);
     EXPECT_EQ(input().axis("Horizontal"), 0.0f);
 }
+
+// A phone in landscape: 844 × 390 window units at a pixel ratio of 1, 2 or 3. The window reports the mouse in
+// window units and a finger as shares of the window; both must land on the widget under them in drawable pixels.
+class GuiDrawAtRatio : public GuiDraw, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GuiDrawAtRatio, MouseAndFingerEventsLandOnTheirWidgets) {
+    const int ratio = GetParam();
+    PointerMap map;
+    map.windowWidth = 844, map.windowHeight = 390;
+    map.drawableWidth = 844 * ratio, map.drawableHeight = 390 * ratio;
+    rs->resize(map.drawableWidth, map.drawableHeight);
+
+    Object& holder = s.add("Holder");
+    Counter& counter = holder.addComponent<Counter>();
+    Button& play = button("Play", -60, -60, "PLAY");  // where the garage's PLAY sits
+    play.anchor = "bottom-right";
+    play.width = 360;
+    Binding bind;
+    bind.target = &holder;
+    bind.className = "Counter";
+    bind.op = "click";
+    bind.component = &counter;
+    bind.opInfo = Registry::instance().find("Counter")->op("click");
+    play.onClick.push_back(bind);
+    Pedal& gas = s.add("Gas").addComponent<Pedal>();
+    gas.anchor = "bottom-left";
+    gas.x = 20, gas.y = -10, gas.width = 170, gas.height = 300;
+    input().reset();
+    frame();  // lays the widgets out on this canvas
+
+    // A widget's centre in window units, where a player's tap on it is reported.
+    const float scale = std::min(map.drawableWidth / 1920.0f, map.drawableHeight / 1080.0f);
+    auto centreInUnits = [&](const Widget& w, float& ux, float& uy) {
+        float x, y, wd, ht;
+        w.screenRect(x, y, wd, ht);
+        ux = (x + wd / 2) * scale / static_cast<float>(ratio);
+        uy = (y + ht / 2) * scale / static_cast<float>(ratio);
+    };
+    float ux, uy, px, py;
+    centreInUnits(play, ux, uy);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = static_cast<Sint32>(ux), click.button.y = static_cast<Sint32>(uy);
+    ASSERT_TRUE(map.eventToDrawable(click, px, py));
+    rs->setPointer(px, py, true);
+    frame();
+    frame();
+    rs->setPointer(px, py, false);
+    frame();
+    frame();
+    EXPECT_EQ(counter.clicks, 1) << "a click on PLAY at ratio " << ratio;
+
+    centreInUnits(gas, ux, uy);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = ux / 844.0f, finger.tfinger.y = uy / 390.0f;
+    ASSERT_TRUE(map.eventToDrawable(finger, px, py));
+    rs->setPointer(px, py, true);
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_TRUE(gas.held()) << "a finger on the pedal at ratio " << ratio;
+    EXPECT_GT(input().axis("Vertical"), 0.4f);
+    rs->setPointer(px, py, false);
+    frame();
+    EXPECT_FALSE(gas.held());
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelRatios, GuiDrawAtRatio, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Ratio" + std::to_string(i.param); });
 
 }  // namespace
