@@ -5,13 +5,14 @@
 #include "platform/core/Object.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/physics/WheelCollider.hpp"
+#include "progress/DriftSelect.hpp"
 
 namespace game {
 
 void RollAssist::onStart() { m_body = object().getComponent<platform::RigidBody>(); }
 
 void RollAssist::onPhysicsStep() {
-    if (!m_body) return;
+    if (!m_body || DriftSelect::drifting != 3.0f) return;  // the Two-wheel mode only
     bool grounded = false;
     for (const platform::WheelCollider* w : {FL, FR, RL, RR}) grounded = grounded || (w && w->isGrounded());
     if (!grounded) return;

@@ -10,11 +10,11 @@ class WheelCollider;
 
 namespace game {
 
-/// Scene glue of the cars: an assist that lets a car ride on two wheels without rolling over. While a wheel
-/// is still on the ground and the body rolls beyond `startDegrees`, a torque about the body's forward axis
-/// pulls it back, as a driver's counter-steer would; below that angle, in the air, or lying on its side or roof
-/// it does nothing. The Two-wheel mode's raised centre of mass otherwise tips the car over in any sustained
-/// turn.
+/// Scene glue of the cars: an assist that lets a car ride on two wheels without rolling over, in the Two-wheel
+/// drive mode only. While a wheel is still on the ground and the body rolls beyond `startDegrees`, a torque about
+/// the body's forward axis pulls it back, as a driver's counter-steer would; below that angle, in the air, lying
+/// on its side or roof, or in any other drive mode it does nothing. The Two-wheel mode's raised centre of mass
+/// otherwise tips the car over in any sustained turn.
 class RollAssist final : public platform::Behaviour {
 public:
     platform::WheelCollider* FL = nullptr;

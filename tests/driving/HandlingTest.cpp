@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <random>
 
+#include "driving/RollAssist.hpp"
 #include "tests/driving/DrivingTestSupport.hpp"
 
 using namespace platform;
@@ -226,6 +227,33 @@ TEST_P(Handling, TwoWheelModeRidesASustainedTurnOnTwoWheelsWithoutRollingOver) {
         EXPECT_GE(lifted, 1.5f) << speed << " km/h";
         EXPECT_GT(lowestUp, 0.5f) << "rolled beyond 60 degrees at " << speed << " km/h";
         EXPECT_GT(car().transform().up().y, 0.95f) << "not back on four wheels after " << speed << " km/h";
+    }
+}
+
+TEST_P(Handling, TheRollAssistActsInTheTwoWheelModeOnly) {
+    // Left leaning at 60° at rest on its left wheels, the car is run once with the assist as set and once with it
+    // switched off (no stiffness, no damping): the two runs differ in the Two-wheel mode and nowhere else.
+    const auto leanOneSecond = [&](float mode, bool assist) {
+        load(GetParam().index, mode);
+        if (!assist) {
+            auto* a = car().getComponent<game::RollAssist>();
+            a->stiffness = 0.0f;
+            a->damping = 0.0f;
+        }
+        frames(1);
+        const float mountHeight = GetParam().index == 1 ? 0.75f : 0.39f;
+        car().transform().setRotation(Quat::euler(0, 0, 60));
+        car().transform().setPosition({0, mountHeight + 0.3f, 0});
+        body().setVelocity({});
+        body().setAngularVelocity({});
+        seconds(1.0f);
+        return body().angularVelocity();
+    };
+    for (float mode : {1.0f, 2.0f, 3.0f}) {
+        const Vec3 with = leanOneSecond(mode, true);
+        const Vec3 without = leanOneSecond(mode, false);
+        if (mode == 3.0f) EXPECT_GT(length(with - without), 0.1f) << "the assist did nothing in the Two-wheel mode";
+        else EXPECT_EQ(length(with - without), 0.0f) << "the assist acted in mode " << mode;
     }
 }
 
