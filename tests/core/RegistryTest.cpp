@@ -22,6 +22,8 @@ struct FloatToInt {
     int expected;
 };
 
+void PrintTo(const FloatToInt& c, std::ostream* os) { *os << c.given << " to " << c.expected; }
+
 class BindingFloatToInt : public ::testing::TestWithParam<FloatToInt> {};
 
 TEST_P(BindingFloatToInt, ConvertsTowardsZeroSaturated) {

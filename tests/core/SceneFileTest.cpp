@@ -132,6 +132,8 @@ struct BadCase {
     const char* reason;  ///< part of the message
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 class BadSceneFile : public SceneFileTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadSceneFile, IsRefusedWithPlaceAndReasonBeforeAnyBehaviourRuns) {

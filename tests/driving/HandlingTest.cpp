@@ -19,6 +19,8 @@ struct Car {
 };
 const Car kCars[] = {{0, "Vaz"}, {1, "Niva"}};
 
+void PrintTo(const Car& c, std::ostream* os) { *os << c.name; }
+
 class Handling : public TrackTest, public ::testing::WithParamInterface<Car> {};
 
 std::string carName(const ::testing::TestParamInfo<Car>& info) { return info.param.name; }

@@ -41,6 +41,8 @@ struct ModeCase {
     const char* name;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
 class SkidReward : public ::testing::TestWithParam<ModeCase> {
 protected:
     void SetUp() override {

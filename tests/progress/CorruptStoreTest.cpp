@@ -22,6 +22,8 @@ struct Garbage {
     std::string bytes;
 };
 
+void PrintTo(const Garbage& g, std::ostream* os) { *os << g.name; }
+
 class CorruptStoreAtStart : public ::testing::TestWithParam<Garbage> {};
 
 TEST_P(CorruptStoreAtStart, IsMovedAsideAndTheGarageOpensEmpty) {

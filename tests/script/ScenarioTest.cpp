@@ -17,6 +17,8 @@ struct BadScript {
     const char* message;  ///< expected error, after "s.scn:"
 };
 
+void PrintTo(const BadScript& s, std::ostream* os) { *os << s.name; }
+
 class BadScenario : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(BadScenario, FailsWithLineAndReason) {
