@@ -1,5 +1,6 @@
 #include "ads/registerAds.hpp"
 
+#include "ads/AdOverlay.hpp"
 #include "ads/bannerreklam.hpp"
 #include "ads/rewardedAds.hpp"
 #include "platform/core/Registry.hpp"
@@ -10,6 +11,8 @@ void registerAds() {
     platform::Registry& r = platform::Registry::instance();
     r.add<rewardedAds>("rewardedAds");
     r.add<bannerreklam>("bannerreklam");
+    r.add<AdOverlay>("AdOverlay");
+    r.add<AdBanner>("AdBanner");
 }
 
 }  // namespace game

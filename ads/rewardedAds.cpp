@@ -12,7 +12,11 @@
 namespace game {
 
 rewardedAds::rewardedAds() = default;
-rewardedAds::~rewardedAds() = default;
+rewardedAds::~rewardedAds() {
+    // The reward is paid when the player closes the end card; leaving the scene before that still pays it.
+    const platform::ads::Network& n = platform::ads::network();
+    if (m_rewardAd && n.adOnShow() == m_rewardAd.get() && n.videoEnded()) HandleUserEarnedReward();
+}
 
 void rewardedAds::onStart() { RequestRewardedAd(); }
 

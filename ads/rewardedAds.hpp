@@ -16,6 +16,7 @@ namespace game {
 /// The rewarded video: requested when the object first runs and again after every video; the watch button
 /// becomes interactable once an ad is loaded; a video watched to the reward pays 2000 coins.
 /// The network's events arrive on the main thread (in a frame's input phase); only the current ad's count.
+/// A reward earned but not yet paid when the object goes (its scene is left under the end card) is paid then.
 class rewardedAds final : public platform::Behaviour {
 public:
     static constexpr int kRewardCoins = 2000;

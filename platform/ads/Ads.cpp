@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/Input.hpp"
+
 namespace platform::ads {
 
 namespace {
@@ -16,7 +18,7 @@ RewardedAd::RewardedAd(std::string unitId) : m_unitId(std::move(unitId)) { netwo
 RewardedAd::~RewardedAd() {
     Network& n = network();
     std::erase(n.m_ads, this);
-    if (n.m_showing == this) n.m_showing = nullptr;
+    if (n.m_showing == this) n.setShowing(nullptr);  // the video ends with its owner
 }
 
 void RewardedAd::load(const AdRequest& request) {
@@ -33,7 +35,8 @@ void RewardedAd::show() {
         return;
     }
     m_loaded = false;  // a video is shown once
-    n.m_showing = this;
+    n.setShowing(this);
+    n.m_videoLength = n.videoSeconds;
     n.m_videoEndsAt = now() + n.videoSeconds;
     if (onOpening) onOpening();
 }
@@ -43,22 +46,30 @@ void Network::answerNextLoads(bool fill, std::string error) {
     m_error = std::move(error);
 }
 
-double Network::remainingSeconds() const { return m_showing ? std::max(0.0, m_videoEndsAt - now()) : 0.0; }
-
-void Network::watchToEnd() {
-    RewardedAd* ad = m_showing;
-    if (!ad) return;
-    m_showing = nullptr;
-    if (ad->onUserEarnedReward) ad->onUserEarnedReward();
-    // The reward handler may have destroyed nothing; the closed handler may replace the ad object.
-    if (std::find(m_ads.begin(), m_ads.end(), ad) != m_ads.end() && ad->onClosed) ad->onClosed();
+double Network::remainingSeconds() const {
+    return m_showing && !m_ended ? std::max(0.0, m_videoEndsAt - now()) : 0.0;
 }
 
-void Network::closeEarly() {
+void Network::setShowing(RewardedAd* ad) {
+    m_showing = ad;
+    m_ended = false;
+    input().setCaptured(ad != nullptr);
+}
+
+void Network::watchToEnd() {
+    if (!m_showing) return;
+    m_ended = true;
+    close();
+}
+
+void Network::close() {
     RewardedAd* ad = m_showing;
     if (!ad) return;
-    m_showing = nullptr;
-    if (ad->onClosed) ad->onClosed();
+    const bool earned = m_ended;
+    setShowing(nullptr);
+    if (earned && ad->onUserEarnedReward) ad->onUserEarnedReward();
+    // The reward handler may have destroyed the ad object; the closed handler may replace it.
+    if (std::find(m_ads.begin(), m_ads.end(), ad) != m_ads.end() && ad->onClosed) ad->onClosed();
 }
 
 void Network::configure(const NetworkBehaviour& b) {
@@ -99,7 +110,7 @@ void Network::tick(double t) {
             ad->onFailedToLoad(m_error);
         }
     }
-    if (m_showing && t + 1e-9 >= m_videoEndsAt) watchToEnd();
+    if (m_showing && !m_ended && t + 1e-9 >= m_videoEndsAt) m_ended = true;  // the end card waits for the player
 }
 
 void Network::reset() {
@@ -107,6 +118,7 @@ void Network::reset() {
     const NetworkBehaviour configured = m_configured;
     *this = Network{};
     m_ads = keep;
+    input().setCaptured(false);
     configure(configured);
 }
 

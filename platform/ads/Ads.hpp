@@ -72,13 +72,21 @@ public:
     void answerNextLoads(bool fill, std::string error);
     const std::vector<Request>& requests() const { return m_requests; }
 
-    /// The video on show, if any (the overlay's countdown reads remainingSeconds()).
+    /// A video is on show, playing or at its end card; while it is, it holds every pointer and key
+    /// (Input::captured()), as a real SDK's full-screen ad does.
     bool videoOnShow() const { return m_showing != nullptr; }
+    /// The video on show has played to its end: the reward is earned and is paid when the player closes it.
+    bool videoEnded() const { return m_showing != nullptr && m_ended; }
+    /// Seconds of the video on show still to play (0 at its end card), and its whole length.
     double remainingSeconds() const;
-    /// The player watches to the end: reward, then closed.
+    double videoLength() const { return m_showing ? m_videoLength : 0.0; }
+    /// The ad object whose video is on show, if any.
+    const RewardedAd* adOnShow() const { return m_showing; }
+    /// The player watches to the end and closes the end card: reward, then closed.
     void watchToEnd();
-    /// The player closes the video before the end: closed only.
-    void closeEarly();
+    /// The player closes the video: before its end closed only (the reward is forfeited); at its end card
+    /// reward, then closed.
+    void close();
 
     /// Behaves as `b` from now on, and again after every reset().
     void configure(const NetworkBehaviour& b);
@@ -93,7 +101,7 @@ public:
     bool bannerTestMode() const { return m_bannerTestMode; }
     bool bannerTopCenter() const { return m_bannerTopCenter; }
 
-    /// Delivers due events (loads answering, a video reaching its end).
+    /// Delivers due events (loads answering); a video reaching its end shows its end card.
     void tick(double now);
     /// Back to a fresh run (behaviour as last configured, else the defaults; nothing requested).
     void reset();
@@ -104,8 +112,12 @@ private:
     std::vector<Request> m_requests;
     bool m_fill = true;
     std::string m_error;
+    /// Shows `ad` (null: none) and lets it hold the input meanwhile.
+    void setShowing(RewardedAd* ad);
     RewardedAd* m_showing = nullptr;
+    bool m_ended = false;        ///< The video on show reached its end: the reward is earned.
     double m_videoEndsAt = 0.0;
+    double m_videoLength = 0.0;
     bool m_bannerInitialized = false;
     double m_bannerInitAt = 0.0;
     bool m_bannerShown = false;

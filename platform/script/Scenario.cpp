@@ -398,9 +398,19 @@ public:
         return OpArg::ofFloat(static_cast<float>(std::stod(w)));
     }
 
+    /// A player's finger reaches a button only where nothing drawn over it takes the pointer (a dialog, a
+    /// video ad's overlay).
+    void failWhenCovered(const Button& b) {
+        float x, y, w, h;
+        b.screenRect(x, y, w, h);
+        const Widget* top = pointerTargetAt(scene(), x + w / 2, y + h / 2);
+        if (top && top != &b) fail("button " + b.object().path() + " is covered by " + top->object().path());
+    }
+
     void pressButton(Button& b, const OpArg& arg) {
         if (!b.object().activeInHierarchy()) fail("button " + b.object().path() + " is not active");
         if (!b.interactable) fail("button " + b.object().path() + " is not interactable");
+        failWhenCovered(b);
         inFrame([&b, arg]() { b.click(arg); });
     }
 
@@ -442,6 +452,7 @@ public:
         Button& b = componentOf<Button>(target, "button");
         if (hold) {
             if (!b.usable()) fail("button " + b.object().path() + " is not active or not interactable");
+            failWhenCovered(b);
             inFrame([&b]() { b.press(); });
         } else {
             if (!b.pressed) fail("button " + b.object().path() + " is not held");
@@ -539,12 +550,12 @@ public:
         applyNetworkChoices();
     }
 
-    /// ads watch / ads close: the video on show plays to the end or is closed early.
+    /// ads watch / ads close: the video on show plays to the end and is closed, or is closed where it is.
     void endVideo(bool watched) {
         ads::Network& n = ads::network();
         if (!n.videoOnShow()) fail("no video is on show");
         if (watched) n.watchToEnd();
-        else n.closeEarly();
+        else n.close();
     }
 
     void bannerReadyAfter(const Args& a) {
@@ -816,7 +827,7 @@ const std::vector<Verb>& verbTable() {
                                           : std::string();
          },
          [](R& r, const Args& a) { r.frames(std::llround(std::stod(a[0]) / Runtime::kHeadlessFrameSeconds)); }},
-        {"press", "TARGET [ARG]", "click a button (fails when inactive or not interactable); ARG replaces its "
+        {"press", "TARGET [ARG]", "click a button (fails when inactive, not interactable or covered); ARG replaces its "
          "argument", 1, 2,
          [](const Args& a) { return a.size() > 1 ? needArg(a[1]) : std::string(); },
          [](R& r, const Args& a) { r.press(a); }},
@@ -848,9 +859,9 @@ const std::vector<Verb>& verbTable() {
          [](R& r, const Args&) { r.answerAds(true, {}); }, true},
         {"ads fail", "\"ERROR\"", "the next rewarded-ad loads fail with that error", 1, 1, nullptr,
          [](R& r, const Args& a) { r.answerAds(false, a[0]); }, true},
-        {"ads watch", "", "the video on show plays to the end", 0, 0, nullptr,
+        {"ads watch", "", "the video on show plays to the end and the player closes it: paid", 0, 0, nullptr,
          [](R& r, const Args&) { r.endVideo(true); }, true},
-        {"ads close", "", "the player closes the video on show before the end", 0, 0, nullptr,
+        {"ads close", "", "the player closes the video on show (before its end: no reward)", 0, 0, nullptr,
          [](R& r, const Args&) { r.endVideo(false); }, true},
         {"banner ready-after", "S", "the banner placement becomes ready S seconds after the banner SDK starts", 1,
          1, [](const Args& a) { return needNumber(a[0], "the seconds"); },

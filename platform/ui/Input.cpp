@@ -8,6 +8,7 @@
 namespace platform {
 
 float Input::axis(std::string_view name) const {
+    if (m_captured) return 0.0f;
     if (auto it = m_override.find(name); it != m_override.end()) return it->second;
     auto it = m_value.find(name);
     return it == m_value.end() ? 0.0f : it->second;
@@ -27,7 +28,8 @@ void Input::setOverride(std::string_view axisName, std::optional<float> value) {
     }
 }
 
-bool Input::keyPressedThisFrame(Key key) const {
+bool Input::keyPressedThisFrame(Key key, bool evenIfCaptured) const {
+    if (m_captured && !evenIfCaptured) return false;
     auto it = m_pressedFrame.find(key);
     const Engine* e = Engine::current();
     return it != m_pressedFrame.end() && e && it->second == e->time().frameCount;
@@ -60,6 +62,7 @@ void Input::reset() {
     m_override.clear();
     m_pressedFrame.clear();
     m_held.clear();
+    m_captured = false;
 }
 
 std::optional<Key> keyFromName(std::string_view name) {

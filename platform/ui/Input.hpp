@@ -22,8 +22,18 @@ public:
     /// Axis value in [-1, 1]; unknown axes read 0. The game's axes: "Horizontal", "Vertical".
     float axis(std::string_view name) const;
     /// True in the frame in which the key went down (keys go down in a frame's input phase).
-    bool keyPressedThisFrame(Key key) const;
-    bool keyHeld(Key key) const { return m_held.count(key) != 0; }
+    /// `evenIfCaptured`: what the overlay that holds the input reads.
+    bool keyPressedThisFrame(Key key, bool evenIfCaptured = false) const;
+    bool keyHeld(Key key, bool evenIfCaptured = false) const {
+        return (evenIfCaptured || !m_captured) && m_held.count(key) != 0;
+    }
+
+    /// While a full-screen overlay holds the input (a video ad on show), the game reads every axis as 0 and no
+    /// key is down or pressed; the keys still go down and up underneath, so nothing sticks when it ends.
+    void setCaptured(bool on) { m_captured = on; }
+    /// The key's press of this frame has been handled: nobody reads it as pressed any more.
+    void consumePress(Key key) { m_pressedFrame.erase(key); }
+    bool captured() const { return m_captured; }
 
     /// A source's raw value for an axis (source: "keyboard", "controller", "wheel", "arrows", "pedals").
     void setRaw(std::string_view source, std::string_view axisName, float value);
@@ -43,6 +53,7 @@ private:
     std::map<std::string, float, std::less<>> m_override;
     std::map<Key, std::uint64_t> m_pressedFrame;  ///< Frame number at which each key last went down.
     std::set<Key> m_held;
+    bool m_captured = false;
 };
 
 /// The input of the running game.

@@ -208,6 +208,27 @@ void ActiveSwitch::describe(Describer<ActiveSwitch>& d) {
     d.field("target", &ActiveSwitch::target).op("show", &ActiveSwitch::show).op("hide", &ActiveSwitch::hide);
 }
 
+bool takesPointer(const Widget& w) {
+    if (dynamic_cast<const Label*>(&w)) return false;
+    if (const auto* p = dynamic_cast<const Panel*>(&w)) return p->color.a > 0.05f;
+    return true;
+}
+
+Widget* pointerTargetAt(const Scene& scene, float x, float y) {
+    Widget* top = nullptr;
+    scene.forEach([&](Object& o) {
+        if (!o.activeInHierarchy()) return;
+        for (const auto& c : o.components()) {
+            auto* w = dynamic_cast<Widget*>(c.get());
+            if (!w || !takesPointer(*w)) continue;
+            float rx, ry, rw, rh;
+            w->screenRect(rx, ry, rw, rh);
+            if (x >= rx && x < rx + rw && y >= ry && y < ry + rh) top = w;
+        }
+    });
+    return top;
+}
+
 void applyTextKeys(Scene& scene) {
     const Messages& m = messages();
     for (Label* l : scene.componentsOfType<Label>())

@@ -163,6 +163,13 @@ public:
 /// Sets the text of every widget of `scene` that has a message key to that message in the player's language.
 void applyTextKeys(Scene& scene);
 
+/// Whether the widget catches a pointer that lands on it: everything but labels and see-through panels (the
+/// drawing gives a visible panel the pointer, so that what lies under it is not hit).
+bool takesPointer(const Widget& w);
+/// The topmost widget, active in the hierarchy, that catches a pointer at (x, y) reference px (the last one in
+/// scene order, as drawn); null when none does.
+Widget* pointerTargetAt(const Scene& scene, float x, float y);
+
 /// Number of UTF-8 code points in `s`: every byte that is not a continuation byte (10xxxxxx) starts one.
 std::size_t utf8Length(const std::string& s);
 /// `s` cut after `maxChars` code points.

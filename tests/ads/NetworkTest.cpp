@@ -1,8 +1,10 @@
 // The ad SDK stand-ins: loads answer after their delay as the settings say, a video pays only when watched to
-// the end, the banner placement becomes ready after its delay. Events arrive in a frame's input phase.
+// the end (when the player closes its end card), the banner placement becomes ready after its delay. Events
+// arrive in a frame's input phase.
 #include <gtest/gtest.h>
 
 #include "platform/ads/Ads.hpp"
+#include "platform/ui/Input.hpp"
 #include "tests/support/SceneTest.hpp"
 
 namespace {
@@ -58,14 +60,24 @@ TEST_F(AdsNetwork, AVideoPaysOnlyWhenWatchedToTheEnd) {
     frames(1);
     ad.show();
     EXPECT_TRUE(n.videoOnShow());
-    n.closeEarly();
+    EXPECT_TRUE(platform::input().captured()) << "the video holds every pointer and key";
+    n.close();
+    EXPECT_FALSE(platform::input().captured());
     EXPECT_EQ(events, (std::vector<std::string>{"failed-show", "opening", "closed"}));
     ad.load({});
     frames(1);
     n.videoSeconds = 1.0;
     ad.show();
-    step(1.1);  // played to its end by itself
+    step(0.9);
+    EXPECT_NEAR(n.remainingSeconds(), 0.1, 0.02);
+    step(0.2);  // played to its end by itself: the end card waits for the player
+    EXPECT_TRUE(n.videoEnded());
+    EXPECT_TRUE(platform::input().captured());
+    EXPECT_EQ(n.remainingSeconds(), 0.0);
+    EXPECT_EQ(events.back(), "opening") << "earned, paid when closed";
+    n.close();
     EXPECT_FALSE(n.videoOnShow());
+    EXPECT_FALSE(platform::input().captured());
     EXPECT_EQ(events, (std::vector<std::string>{"failed-show", "opening", "closed", "opening", "reward", "closed"}));
 }
 

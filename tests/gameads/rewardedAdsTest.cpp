@@ -11,6 +11,7 @@
 #include "tests/gameads/AdsTestSupport.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/store/Store.hpp"
+#include "platform/ui/Input.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 
@@ -103,7 +104,7 @@ TEST_F(RewardedVideo, BetweenACloseAndTheNextLoadAPressShowsNothing) {
     startWithAds({"garage"});
     step(0.6);
     watch().click();
-    net().closeEarly();
+    net().close();
     EXPECT_EQ(game::PlayerPrefsManager::money, 0) << "closed early: no reward";
     ASSERT_EQ(net().requests().size(), 2u);
     frames(1);
@@ -132,17 +133,31 @@ TEST_F(RewardedVideo, AFailedLoadLogsItsErrorOnceAndIsNotRetried) {
     EXPECT_FALSE(net().videoOnShow());
 }
 
-TEST_F(RewardedVideo, LeavingTheSceneDuringAVideoEndsItWithoutPaying) {
-    startWithAds({"garage", "other"});
-    step(0.6);
-    watch().click();
-    ASSERT_TRUE(net().videoOnShow());
-    ASSERT_EQ(engine().loadNow("other"), "");
-    EXPECT_FALSE(net().videoOnShow());
-    net().watchToEnd();
-    step(6.0);
-    EXPECT_EQ(game::PlayerPrefsManager::money, 0);
-    EXPECT_EQ(net().requests().size(), 1u);
+// Leaving the scene ends the video on show with its ad object: a reward not yet earned is forfeited, one
+// earned (the end card on show, not yet closed) is paid all the same.
+TEST_F(RewardedVideo, LeavingTheScenePaysARewardEarnedAndOnlyThat) {
+    struct Case {
+        double watched;  ///< Seconds of the 5 s video played before the scene is left.
+        int paid;
+    };
+    for (const Case c : {Case{1.0, 0}, Case{5.1, 2000}}) {
+        SCOPED_TRACE(c.watched);
+        net().reset();
+        platform::store().setInt("Money", 0);
+        startWithAds({"garage", "other"});
+        step(0.6);
+        watch().click();
+        step(c.watched);
+        ASSERT_TRUE(net().videoOnShow());
+        ASSERT_EQ(engine().loadNow("other"), "");
+        EXPECT_FALSE(net().videoOnShow());
+        EXPECT_FALSE(platform::input().captured()) << "the input is the game's again";
+        net().watchToEnd();
+        step(6.0);
+        EXPECT_EQ(game::PlayerPrefsManager::money, c.paid);
+        EXPECT_EQ(platform::store().getInt("Money", -1), c.paid);
+        EXPECT_EQ(net().requests().size(), 1u);
+    }
 }
 
 }  // namespace

@@ -72,6 +72,11 @@ const std::vector<CodeText>& codeTexts() {
         {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text",
          {{"item", "@item.plate"}, {"plate", "WWWWWWWWWWWW"}, {"price", "2000"}}},
         {"plate.refused", "mainmenu", "/Canvas/PlatePanel/Notice", {{"chars", "U+1F600 U+000A"}}},
+        // The video ad's countdown (a video of up to 99 s), its end and its close button.
+        {"ad.rewardIn", "mainmenu", "/Canvas/AdVideo/Status", {{"seconds", "99"}}},
+        {"ad.earned", "mainmenu", "/Canvas/AdVideo/Status", {{"coins", "2000"}}},
+        {"ad.closeNoReward", "mainmenu", "/Canvas/AdVideo/CloseButton", {}},
+        {"common.close", "mainmenu", "/Canvas/AdVideo/CloseButton", {}},
     };
     return list;
 }

@@ -11,6 +11,7 @@
 
 #include "app/registerGame.hpp"
 #include "garage/PeredokSlider.hpp"
+#include "progress/PlayerPrefsManager.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/render/RenderSystem.hpp"
@@ -165,6 +166,27 @@ TEST_F(GameWindow, TheStanceSliderDragsFromEndToEnd) {
     mouseButton(left - 30, y, false);
     frames(2);
     EXPECT_FLOAT_EQ(game::PeredokSlider::passValue, 0.0f);
+}
+
+// The rewarded video covers the garage like an ad SDK's own screen: a click where Play is does nothing while
+// it is on show, and only its own close button (here before the end: no reward) gives the garage back.
+TEST_F(GameWindow, TheVideoAdTakesEveryPointerUntilItIsClosed) {
+    frames(40);  // the first ad has loaded
+    ASSERT_TRUE(at<platform::Button>("/Canvas/UiEdit/WatchAdButton").interactable);
+    click("/Canvas/UiEdit/WatchAdButton");
+    ASSERT_TRUE(testkit::objectAt(scene(), "/Canvas/AdVideo").activeInHierarchy());
+    ASSERT_TRUE(platform::input().captured());
+    click("/Canvas/UiEdit/PlayButton");
+    click("/Canvas/UiEdit/CustomizeButton");
+    EXPECT_EQ(scene().name(), "mainmenu") << "Play is under the overlay";
+    EXPECT_TRUE(testkit::objectAt(scene(), "/Canvas/UiEdit").activeInHierarchy()) << "so is Customize";
+    EXPECT_TRUE(testkit::objectAt(scene(), "/Canvas/AdVideo").activeInHierarchy());
+    click("/Canvas/AdVideo/CloseButton");
+    EXPECT_FALSE(testkit::objectAt(scene(), "/Canvas/AdVideo").activeInHierarchy());
+    EXPECT_FALSE(platform::input().captured());
+    EXPECT_EQ(game::PlayerPrefsManager::money, 0) << "closed before the end: forfeited";
+    click("/Canvas/UiEdit/PlayButton");
+    EXPECT_EQ(scene().name(), "modeselect") << "the garage's buttons are the player's again";
 }
 
 }  // namespace
