@@ -67,12 +67,13 @@ FieldValue FieldTraits<MeshAxis>::get(MeshAxis v) {
 Camera* Camera::main() {
     Engine* e = Engine::current();
     if (!e || !e->scene()) return nullptr;
-    Camera* found = nullptr;
-    e->scene()->forEach([&](Object& o) {
-        if (found || o.tag() != "MainCamera" || !o.activeInHierarchy()) return;
-        if (auto* c = o.getComponent<Camera>(); c && c->enabled) found = c;
-    });
-    return found;
+    // The first object in scene order tagged MainCamera, active, whose (first) camera is enabled.
+    for (Camera* c : e->scene()->components<Camera>()) {
+        const Object& o = c->object();
+        if (!c->enabled || o.tag() != "MainCamera" || !o.activeInHierarchy()) continue;
+        if (o.getComponent<Camera>() == c) return c;
+    }
+    return nullptr;
 }
 
 void Camera::describe(Describer<Camera>& d) {

@@ -78,22 +78,28 @@ uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;            // start (m), 1 / (end - start), on (0 or 1)
 uniform highp sampler2DShadow uShadowMap;
-uniform int uShadowTaps;      // 0 none, 1 one filtered tap, 2 a 3x3 filtered kernel
 uniform float uShadowTexel;  // one texel of the map, in map coordinates
 uniform float uShadowBias;   // one texel's width in the world, in depth units
-uniform int uSpecular;
+// SHADOW_TAPS (0 none, 1 one filtered tap, 2 a 3x3 filtered kernel) and SPECULAR (0 or 1) are defined per
+// quality level: one program each, so that the rasterizer never pays for a branch it does not take.
 
 float sunShadow(vec3 world, float ndl) {
-    if (uShadowTaps == 0) return 1.0;
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
     // The sun's view is orthographic: no division by w.
     vec3 p = (uShadowVP * vec4(world, 1.0)).xyz * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     p.z -= uShadowBias * (0.5 + 1.5 * (1.0 - ndl));
-    if (uShadowTaps == 1) return texture(uShadowMap, p);
+#if SHADOW_TAPS == 1
+    return texture(uShadowMap, p);
+#else
     float s = 0.0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x) s += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel);
     return s / 9.0;
+#endif
+#endif
 }
 
 void main() {
@@ -113,7 +119,8 @@ void main() {
         vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
         vec3 diffuse = base.rgb * (1.0 - uMetallic * 0.85);
         col = diffuse * (amb + uSunColor * ndl * sh);
-        if (uSpecular == 1) {
+#if SPECULAR == 1
+        {
             vec3 specCol = mix(vec3(0.04), base.rgb, uMetallic);
             float shin = exp2(uSmoothness * 9.0 + 1.0);
             vec3 h = normalize(uToSun + v);
@@ -124,6 +131,7 @@ void main() {
             col += uSunColor * specCol * highlight * ndl * sh * uSmoothness;
             col += envCol * mix(specCol, vec3(1.0), fres) * uSmoothness * 0.6;
         }
+#endif
         col += uEmission;
     }
     float d = distance(uCamPos, vWorld);
@@ -232,10 +240,11 @@ GLuint compile(GLenum type, const std::string& src, std::string& error) {
     return s;
 }
 
-GLuint link(const std::string& header, const char* vs, const char* fs, std::string& error) {
+GLuint link(const std::string& header, const char* vs, const char* fs, std::string& error,
+            const std::string& defines = {}) {
     GLuint v = compile(GL_VERTEX_SHADER, header + vs, error);
     if (!v) return 0;
-    GLuint f = compile(GL_FRAGMENT_SHADER, header + fs, error);
+    GLuint f = compile(GL_FRAGMENT_SHADER, header + defines + fs, error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -375,11 +384,20 @@ struct GlRenderer::Impl {
     std::string assetsDir;
     std::uint64_t frame = 0;
 
-    GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, textProgram = 0;
-    struct {
+    struct MeshUniforms {
         GLint viewProj, shadowVP, color, emission, smoothness, metallic, unlit, hasTexture, texture, toSun,
-            sunColor, ambSky, ambGround, camPos, fogColor, fog, shadowMap, shadowTaps, shadowTexel, shadowBias, specular;
-    } mu{};
+            sunColor, ambSky, ambGround, camPos, fogColor, fog, shadowMap, shadowTexel, shadowBias;
+    };
+    /// The mesh program of each quality level, built the first time that level draws (0 until then).
+    struct MeshVariant {
+        GLuint program = 0;
+        MeshUniforms mu{};
+        bool failed = false;
+    };
+    MeshVariant meshVariants[3];
+    std::string shaderHeader;
+    GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, textProgram = 0;
+    MeshUniforms mu{};  ///< Of meshProgram, the variant in use.
     GLint shadowViewProj = -1;
     struct {
         GLint invViewProj, camPos, top, horizon, ground, toSun, sunColor;
@@ -412,6 +430,35 @@ struct GlRenderer::Impl {
 
     int msaaSamples() const { return settings.qualityLevel >= 2 ? 4 : 0; }
     int shadowTaps() const { return settings.qualityLevel >= 2 ? 2 : (settings.qualityLevel == 1 ? 1 : 0); }
+    int qualityIndex() const { return std::clamp(settings.qualityLevel, 0, 2); }
+
+    /// Makes the current quality's mesh program the one in use (building it at its first use). False when it
+    /// cannot be built: the compiler's message goes to `error` when given, and to the log once.
+    bool useMeshVariant(std::string* error = nullptr) {
+        MeshVariant& v = meshVariants[qualityIndex()];
+        if (!v.program && !v.failed) {
+            const int q = qualityIndex();
+            const std::string defines = "#define SHADOW_TAPS " + std::to_string(q >= 2 ? 2 : q) +
+                                        "\n#define SPECULAR " + std::to_string(q >= 1 ? 1 : 0) + "\n";
+            std::string err;
+            v.program = link(shaderHeader, kMeshVs, kMeshFs, err, defines);
+            if (!v.program) {
+                v.failed = true;
+                logLine("render", "mesh shader of quality " + std::to_string(q) + ": " + err);
+                if (error) *error = err;
+                return false;
+            }
+            auto u = [&](const char* n) { return glGetUniformLocation(v.program, n); };
+            v.mu = {u("uViewProj"), u("uShadowVP"), u("uColor"), u("uEmission"), u("uSmoothness"), u("uMetallic"),
+                    u("uUnlit"), u("uHasTexture"), u("uTexture"), u("uToSun"), u("uSunColor"), u("uAmbSky"),
+                    u("uAmbGround"), u("uCamPos"), u("uFogColor"), u("uFog"), u("uShadowMap"), u("uShadowTexel"),
+                    u("uShadowBias")};
+        }
+        if (!v.program) return false;
+        meshProgram = v.program;
+        mu = v.mu;
+        return true;
+    }
 
     GpuMesh* gpuMesh(const std::shared_ptr<const MeshData>& data) {
         if (!data || data->indices.empty()) return nullptr;
@@ -637,8 +684,10 @@ GlRenderer::~GlRenderer() {
     if (d.fontTexture) glDeleteTextures(1, &d.fontTexture);
     if (d.instanceBuffer) glDeleteBuffers(1, &d.instanceBuffer);
     if (d.emptyVao) glDeleteVertexArrays(1, &d.emptyVao);
-    for (GLuint p : {d.meshProgram, d.shadowProgram, d.skyProgram, d.textProgram})
+    for (GLuint p : {d.shadowProgram, d.skyProgram, d.textProgram})
         if (p) glDeleteProgram(p);
+    for (const Impl::MeshVariant& v : d.meshVariants)
+        if (v.program) glDeleteProgram(v.program);
     if (g_windowRenderer == this) setWindowRenderer(nullptr, nullptr, nullptr);
 }
 
@@ -648,8 +697,9 @@ std::string GlRenderer::init(bool glesShaders) {
     const std::string header = glesShaders ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                            : "#version 330 core\n";
     std::string err;
-    d.meshProgram = link(header, kMeshVs, kMeshFs, err);
-    if (!d.meshProgram) return "mesh " + err;
+    d.shaderHeader = header;
+    // Only the quality in use is built now; the others when the game first switches to them.
+    if (!d.useMeshVariant(&err)) return "mesh " + err;
     d.shadowProgram = link(header, kShadowVs, kShadowFs, err);
     if (!d.shadowProgram) return "shadow " + err;
     d.skyProgram = link(header, kSkyVs, kSkyFs, err);
@@ -657,13 +707,8 @@ std::string GlRenderer::init(bool glesShaders) {
     d.textProgram = link(header, kTextVs, kTextFs, err);
     if (!d.textProgram) return "text " + err;
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    GLuint p = d.meshProgram;
-    d.mu = {u(p, "uViewProj"), u(p, "uShadowVP"), u(p, "uColor"), u(p, "uEmission"), u(p, "uSmoothness"),
-            u(p, "uMetallic"), u(p, "uUnlit"), u(p, "uHasTexture"), u(p, "uTexture"), u(p, "uToSun"),
-            u(p, "uSunColor"), u(p, "uAmbSky"), u(p, "uAmbGround"), u(p, "uCamPos"), u(p, "uFogColor"),
-            u(p, "uFog"), u(p, "uShadowMap"), u(p, "uShadowTaps"), u(p, "uShadowTexel"), u(p, "uShadowBias"), u(p, "uSpecular")};
     d.shadowViewProj = u(d.shadowProgram, "uViewProj");
-    p = d.skyProgram;
+    GLuint p = d.skyProgram;
     d.su = {u(p, "uInvViewProj"), u(p, "uCamPos"), u(p, "uTop"), u(p, "uHorizon"), u(p, "uGround"), u(p, "uToSun"),
             u(p, "uSunColor")};
     p = d.textProgram;
@@ -737,17 +782,14 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
     // Environment: the first on an active object, else the defaults.
     static const Environment kDefaults;
     const Environment* env = &kDefaults;
-    std::vector<Renderer*> renderers;
-    std::vector<Text3D*> texts3d;
-    scene.forEach([&](Object& o) {
-        for (const auto& c : o.components()) {
-            Component* comp = c.get();
-            if (auto* r = dynamic_cast<Renderer*>(comp)) renderers.push_back(r);
-            else if (auto* t = dynamic_cast<Text3D*>(comp)) texts3d.push_back(t);
-            else if (auto* e = dynamic_cast<Environment*>(comp); e && env == &kDefaults && o.activeInHierarchy())
-                env = e;
+    // The scene's own lists (no walk of the tree): drawing adds no component, so references do.
+    const std::vector<Renderer*>& renderers = scene.components<Renderer>();
+    const std::vector<Text3D*>& texts3d = scene.components<Text3D>();
+    for (Environment* e : scene.components<Environment>())
+        if (e->object().activeInHierarchy()) {
+            env = e;
+            break;
         }
-    });
 
     // Camera matrices. Our frame has +z forward; GL's eye space looks down −z, hence the flip.
     const int vx = static_cast<int>(std::lround(clamp01(cam.viewportX) * static_cast<float>(target->width)));
@@ -912,8 +954,15 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
         glClear(GL_DEPTH_BUFFER_BIT);
     } else if (flags != "nothing") {
         glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
+    }
+    // The sky goes after the opaque meshes, at the far plane under the depth test: only the pixels that nothing
+    // covers are shaded (before them, with depth off, it shaded every pixel). Same picture: the opaque draws do not
+    // blend, and the transparent ones still come after it.
+    bool skyOwed = flags != "color" && flags != "depth" && flags != "nothing";
+    auto drawSky = [&] {
+        skyOwed = false;
         glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
         glUseProgram(skyProgram);
         const glm::mat4 inv = glm::inverse(viewProj);
         glUniformMatrix4fv(su.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
@@ -926,10 +975,16 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
-        glEnable(GL_DEPTH_TEST);
-    }
+        glDepthMask(GL_TRUE);
+    };
 
     // Meshes: opaque groups of one material and mesh as instanced draws, then transparent ones back to front.
+    if (!useMeshVariant()) {
+        if (skyOwed) drawSky();
+        glBindVertexArray(0);
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
     glUseProgram(meshProgram);
     glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(mu.shadowVP, 1, GL_FALSE, glm::value_ptr(shadowVP));
@@ -940,10 +995,8 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
     glUniform3fv(mu.camPos, 1, glm::value_ptr(camPos));
     glUniform3fv(mu.fogColor, 1, glm::value_ptr(rgb(env->fogColor)));
     glUniform3fv(mu.fog, 1, glm::value_ptr(fog));
-    glUniform1i(mu.shadowTaps, taps);
     glUniform1f(mu.shadowTexel, shadowSize ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
     glUniform1f(mu.shadowBias, shadowBias);
-    glUniform1i(mu.specular, settings.qualityLevel >= 1 ? 1 : 0);
     glUniform1i(mu.texture, 0);
     glUniform1i(mu.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
@@ -965,6 +1018,11 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
                    items[j].mesh == items[i].mesh && items[j].doubleSided == items[i].doubleSided)
                 ++j;
         const Item& it = items[i];
+        if (it.transparent && skyOwed) {
+            drawSky();
+            glUseProgram(meshProgram);
+            cullState = -1;
+        }
         if (it.transparent && !blending) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -999,6 +1057,8 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
         stats.triangles += it.mesh->indexCount / 3 * static_cast<int>(j - i);
         i = j;
     }
+
+    if (skyOwed) drawSky();
 
     // 3D texts: alpha-blended glyph quads in each text's object frame.
     if (!texts3d.empty() && ensureFont()) {

@@ -362,11 +362,8 @@ void GuiRenderer::frame(Scene& scene, const std::vector<GuiLabel>& labels, int w
     ImDrawList* dl = ImGui::GetWindowDrawList();
 
     std::vector<Widget*> widgets;
-    scene.forEach([&](Object& o) {
-        if (!o.activeInHierarchy()) return;
-        for (const auto& c : o.components())
-            if (auto* wd = dynamic_cast<Widget*>(c.get())) widgets.push_back(wd);
-    });
+    for (Widget* wd : scene.components<Widget>())
+        if (wd->object().activeInHierarchy()) widgets.push_back(wd);
 
     // Items are submitted topmost first, so that the topmost widget under the pointer takes it (ImGui gives a
     // pointer to the first item that claims it), while draw channels keep scene order for the picture.
