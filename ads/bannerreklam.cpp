@@ -1,6 +1,7 @@
 #include "ads/bannerreklam.hpp"
 
 #include "platform/ads/Ads.hpp"
+#include "platform/core/Registry.hpp"
 
 namespace game {
 

@@ -4,7 +4,6 @@
 
 #include "platform/ads/AdSettings.hpp"
 #include "platform/core/Behaviour.hpp"
-#include "platform/core/Registry.hpp"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include "platform/ads/AdSettings.hpp"
 #include "platform/ads/Ads.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/store/Store.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/Coins.hpp"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/core/Behaviour.hpp"
-#include "platform/core/Registry.hpp"
 
 namespace platform {
 class Button;

@@ -2,6 +2,7 @@
 
 #include "driving/CarControl.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Renderer.hpp"
 #include "progress/Missing.hpp"

@@ -4,6 +4,7 @@
 
 #include "driving/drift.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Input.hpp"
 #include "progress/DriftSelect.hpp"

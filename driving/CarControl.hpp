@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
-#include "platform/core/Registry.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/physics/WheelCollider.hpp"
 #include "platform/render/Camera.hpp"

@@ -1,6 +1,7 @@
 #include "driving/ChosenCarBody.hpp"
 
 #include "garage/CarSelect.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/Missing.hpp"
 
 namespace game {
@@ -10,6 +11,10 @@ void ChosenCarBody::onCreate() {
     if ((CarSelect::currentCar == 0 || CarSelect::currentCar == 1) &&
         present(other, CarSelect::currentCar == 0 ? "ChosenCarBody.NivaBody" : "ChosenCarBody.VazBody"))
         other->setActive(false);
+}
+
+void ChosenCarBody::describe(platform::Describer<ChosenCarBody>& d) {
+    d.field("VazBody", &ChosenCarBody::VazBody).field("NivaBody", &ChosenCarBody::NivaBody);
 }
 
 }  // namespace game

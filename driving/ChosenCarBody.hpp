@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
-#include "platform/core/Registry.hpp"
 
 namespace game {
 
@@ -15,9 +14,7 @@ public:
     platform::Object* NivaBody = nullptr;  ///< The Niva's "Araba".
 
     void onCreate() override;
-    static void describe(platform::Describer<ChosenCarBody>& d) {
-        d.field("VazBody", &ChosenCarBody::VazBody).field("NivaBody", &ChosenCarBody::NivaBody);
-    }
+    static void describe(platform::Describer<ChosenCarBody>& d);
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "driving/CarControl.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
 #include "progress/Missing.hpp"
 

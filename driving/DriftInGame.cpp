@@ -2,6 +2,7 @@
 
 #include "garage/CarSelect.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/DriftSelect.hpp"
 #include "progress/Missing.hpp"
 

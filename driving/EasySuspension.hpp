@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/core/Behaviour.hpp"
-#include "platform/core/Registry.hpp"
 
 namespace platform {
 class WheelCollider;

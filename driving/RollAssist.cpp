@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/physics/WheelCollider.hpp"
 #include "progress/DriftSelect.hpp"

@@ -1,6 +1,7 @@
 #include "driving/TargetFps.hpp"
 
 #include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
 
 namespace game {
 
@@ -9,6 +10,10 @@ void TargetFps::onStart() {
     g.vSyncCount = 0;
     g.targetFrameRate = targetFrameRate;
     platform::engine().setGraphics(g);
+}
+
+void TargetFps::describe(platform::Describer<TargetFps>& d) {
+    d.field("targetFrameRate", &TargetFps::targetFrameRate);
 }
 
 }  // namespace game

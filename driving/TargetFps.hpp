@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
-#include "platform/core/Registry.hpp"
 
 namespace game {
 
@@ -11,7 +10,7 @@ public:
     int targetFrameRate = 60;  ///< Frames per second.
 
     void onStart() override;
-    static void describe(platform::Describer<TargetFps>& d) { d.field("targetFrameRate", &TargetFps::targetFrameRate); }
+    static void describe(platform::Describer<TargetFps>& d);
 };
 
 }  // namespace game

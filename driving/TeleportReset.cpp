@@ -2,6 +2,7 @@
 
 #include "garage/PlateText.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/ControlScheme.hpp"

@@ -1,6 +1,7 @@
 #include "driving/ToogleCamera.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
 #include "progress/Missing.hpp"
 

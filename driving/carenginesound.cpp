@@ -2,6 +2,7 @@
 
 #include "driving/CarControl.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/Missing.hpp"
 
 namespace game {

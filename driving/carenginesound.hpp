@@ -3,7 +3,6 @@
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Behaviour.hpp"
-#include "platform/core/Registry.hpp"
 
 namespace game {
 

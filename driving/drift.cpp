@@ -1,5 +1,7 @@
 #include "driving/drift.hpp"
 
+#include "platform/core/Registry.hpp"
+
 namespace game {
 
 void drift::brake() { brakeTorque = highBrakePower; }

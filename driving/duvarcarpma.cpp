@@ -1,6 +1,7 @@
 #include "driving/duvarcarpma.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/render/Renderer.hpp"
 #include "progress/Missing.hpp"
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/ui/Input.hpp"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "driving/objeoynattirma.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/Missing.hpp"
 
 namespace game {

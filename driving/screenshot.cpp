@@ -1,6 +1,7 @@
 #include "driving/screenshot.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/render/RenderTexture.hpp"

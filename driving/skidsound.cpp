@@ -5,6 +5,7 @@
 #include "driving/CoinPopup.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/physics/WheelCollider.hpp"
 #include "progress/Coins.hpp"
 #include "progress/DriftSelect.hpp"

@@ -2,7 +2,6 @@
 
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Behaviour.hpp"
-#include "platform/core/Registry.hpp"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "driving/tekerrol.hpp"
 
+#include "platform/core/Registry.hpp"
 #include "platform/ui/Input.hpp"
 #include "progress/Missing.hpp"
 

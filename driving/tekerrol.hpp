@@ -2,7 +2,6 @@
 
 #include "platform/anim/Animation.hpp"
 #include "platform/core/Behaviour.hpp"
-#include "platform/core/Registry.hpp"
 
 namespace game {
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/core/Behaviour.hpp"
-#include "platform/core/Registry.hpp"
 
 namespace platform { class Text3D; }
 

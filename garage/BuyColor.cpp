@@ -5,6 +5,7 @@
 #include "garage/CarSelect.hpp"
 #include "garage/Paint.hpp"
 #include "garage/ShopFeedback.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/store/Store.hpp"
 #include "progress/Coins.hpp"
 #include "progress/PlayerPrefsManager.hpp"

@@ -4,6 +4,7 @@
 #include "garage/ShopFeedback.hpp"
 #include "garage/Showing.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/store/Store.hpp"
 #include "progress/Coins.hpp"
 #include "progress/Missing.hpp"

@@ -1,6 +1,7 @@
 #include "garage/CarSelect.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/Missing.hpp"
 

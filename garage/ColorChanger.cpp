@@ -2,6 +2,7 @@
 
 #include "garage/CarSelect.hpp"
 #include "garage/Paint.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/Missing.hpp"
 
 namespace game {

@@ -9,6 +9,7 @@
 #include "garage/ToolPanels.hpp"
 #include "garage/awakemanager.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Camera.hpp"
 #include "progress/Missing.hpp"

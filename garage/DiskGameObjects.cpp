@@ -1,6 +1,7 @@
 #include "garage/DiskGameObjects.hpp"
 
 #include "garage/Showing.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 
 namespace game {

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/core/Behaviour.hpp"
-#include "platform/core/Registry.hpp"
 
 namespace game {
 

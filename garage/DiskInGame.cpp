@@ -2,6 +2,7 @@
 
 #include "garage/CarSelect.hpp"
 #include "garage/Showing.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "garage/Done.hpp"
 
 #include "garage/Paint.hpp"
+#include "platform/core/Registry.hpp"
 
 namespace game {
 

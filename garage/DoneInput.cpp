@@ -6,6 +6,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Messages.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/store/Store.hpp"
 #include "platform/ui/Unicode.hpp"
 #include "platform/ui/Widgets.hpp"

@@ -1,6 +1,7 @@
 #include "garage/ExitCustomize.hpp"
 
 #include "garage/Paint.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/Missing.hpp"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "garage/GarageCameraAim.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 
 namespace game {
 

@@ -2,7 +2,6 @@
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Math.hpp"
-#include "platform/core/Registry.hpp"
 
 namespace platform { class Object; }
 

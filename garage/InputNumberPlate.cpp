@@ -1,6 +1,7 @@
 #include "garage/InputNumberPlate.hpp"
 
 #include "garage/PlateText.hpp"
+#include "platform/core/Registry.hpp"
 
 #include "platform/ui/Widgets.hpp"
 #include "progress/Missing.hpp"

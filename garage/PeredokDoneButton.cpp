@@ -1,6 +1,7 @@
 #include "garage/PeredokDoneButton.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/Missing.hpp"
 
 namespace game {

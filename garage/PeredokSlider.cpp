@@ -4,6 +4,7 @@
 
 #include "garage/CarSelect.hpp"
 #include "garage/onClickPeredok.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/Missing.hpp"

@@ -3,6 +3,7 @@
 #include "garage/PlateText.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Messages.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/Missing.hpp"
 #include "progress/PlayerPrefsManager.hpp"

@@ -8,6 +8,7 @@
 #include "garage/DiskGameObjects.hpp"
 #include "garage/SpoilerGameObjects.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/Missing.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 #include "progress/PlayerPrefsSpoiler.hpp"

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Messages.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/Missing.hpp"
 #include "progress/PlayerPrefsDisk.hpp"

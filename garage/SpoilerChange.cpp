@@ -3,6 +3,7 @@
 #include "garage/CarSelect.hpp"
 #include "garage/Showing.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/Missing.hpp"
 #include "progress/PlayerPrefsSpoiler.hpp"
 

@@ -1,6 +1,7 @@
 #include "garage/SpoilerGameObjects.hpp"
 
 #include "garage/Showing.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/PlayerPrefsSpoiler.hpp"
 
 namespace game {

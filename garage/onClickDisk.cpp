@@ -2,6 +2,7 @@
 
 #include "garage/Customize.hpp"
 #include "garage/ToolPanels.hpp"
+#include "platform/core/Registry.hpp"
 
 namespace game {
 

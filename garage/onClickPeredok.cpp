@@ -3,6 +3,7 @@
 #include "garage/Customize.hpp"
 #include "garage/ToolPanels.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
 
 namespace game {

@@ -33,6 +33,7 @@
 #include "garage/isimplaka.hpp"
 #include "garage/onClickDisk.hpp"
 #include "garage/onClickPeredok.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/render/Camera.hpp"
 
 namespace game {

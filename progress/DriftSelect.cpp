@@ -1,6 +1,7 @@
 #include "progress/DriftSelect.hpp"
 
 #include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "progress/Hack.hpp"
 
+#include "platform/core/Registry.hpp"
 #include "progress/Coins.hpp"
 #include "progress/Missing.hpp"
 #include "progress/PlayerPrefsManager.hpp"

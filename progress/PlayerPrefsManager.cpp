@@ -1,5 +1,6 @@
 #include "progress/PlayerPrefsManager.hpp"
 
+#include "platform/core/Registry.hpp"
 #include "platform/store/Store.hpp"
 #include "progress/Prefs.hpp"
 

@@ -1,5 +1,6 @@
 #include "progress/ResetTest.hpp"
 
+#include "platform/core/Registry.hpp"
 #include "platform/store/Store.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 #include "progress/PlayerPrefsManager.hpp"

@@ -2,6 +2,7 @@
 
 #include "garage/CarSelect.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/loadscreensteer.hpp"
 #include "progress/loadscreenwithbutton.hpp"
 

@@ -1,6 +1,7 @@
 #include "progress/restart.hpp"
 
 #include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/ControlScheme.hpp"
 
 namespace game {

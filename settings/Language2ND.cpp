@@ -1,6 +1,7 @@
 #include "settings/Language2ND.hpp"
 
 #include "platform/core/Messages.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/Missing.hpp"
 #include "settings/LanguageChange.hpp"

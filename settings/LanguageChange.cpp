@@ -5,6 +5,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Messages.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/Missing.hpp"
 

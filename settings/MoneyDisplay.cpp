@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/Missing.hpp"
 #include "progress/PlayerPrefsManager.hpp"

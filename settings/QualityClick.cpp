@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/Missing.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 

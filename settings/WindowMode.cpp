@@ -1,6 +1,7 @@
 #include "settings/WindowMode.hpp"
 
 #include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/store/Store.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/Prefs.hpp"

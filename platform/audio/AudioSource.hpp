@@ -4,7 +4,6 @@
 
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Component.hpp"
-#include "platform/core/Registry.hpp"
 
 namespace platform {
 

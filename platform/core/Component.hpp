@@ -8,6 +8,10 @@ class Object;
 class Transform;
 class Scene;
 struct TypeInfo;
+/// Declares a component type's fields and operations (platform/core/Registry.hpp); a header that only
+/// declares `describe` needs no more than this.
+template <class T>
+class Describer;
 
 /// Anything attached to an object: engine components (camera, renderer, collider, widget...) and behaviours.
 /// Owned by its object; dies with it.

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Internal.hpp"
 #include "platform/physics/Physics.hpp"

@@ -1,4 +1,5 @@
 #include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Environment.hpp"

@@ -2,7 +2,6 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
-#include "platform/core/Registry.hpp"
 
 namespace platform {
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
-#include "platform/core/Registry.hpp"
 
 namespace platform {
 

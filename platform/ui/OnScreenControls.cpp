@@ -5,6 +5,7 @@
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Input.hpp"
 

@@ -20,6 +20,7 @@
 #include "garage/onClickPeredok.hpp"
 #include "platform/core/Asset.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/render/Camera.hpp"
 #include "progress/PlayerPrefsBoolCoolor.hpp"
 #include "progress/PlayerPrefsDisk.hpp"

@@ -12,6 +12,7 @@
 #include "garage/awakemanager.hpp"
 #include "platform/core/Asset.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
 #include "progress/PlayerPrefsBoolCoolor.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 #include "tests/garage/GarageTestSupport.hpp"

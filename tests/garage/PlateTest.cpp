@@ -8,6 +8,7 @@
 #include "garage/DoneInput.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/store/Store.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/PlayerPrefsManager.hpp"

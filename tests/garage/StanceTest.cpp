@@ -12,6 +12,7 @@
 #include "garage/PeredokSlider.hpp"
 #include "garage/onClickPeredok.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "tests/garage/GarageTestSupport.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Behaviour.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/ui/OnScreenControls.hpp"
 #include "platform/ui/PointerMap.hpp"

@@ -5,6 +5,7 @@
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/OnScreenControls.hpp"
