@@ -35,10 +35,13 @@
 #include "garage/onClickPeredok.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/FontFile.hpp"
 
 namespace game {
 
 void registerGarage() {
+    // What a number plate usually shows (the default one among them): the text fonts must have these.
+    platform::addFontNeeds("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-");
     platform::Registry& r = platform::Registry::instance();
     r.add<CarSelect>("CarSelect");
     r.add<ShopFeedback>("ShopFeedback");

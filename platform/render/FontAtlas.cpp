@@ -3,12 +3,9 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <iterator>
 
-#include "platform/render/Render.hpp"
+#include "platform/render/FontFile.hpp"
 
 namespace platform {
 
@@ -20,18 +17,6 @@ constexpr float kBakePx = 48.0f;  ///< Pixel height the glyphs are rasterised at
 /// and the arrows (← → ↑ ↓) that signs use.
 constexpr char32_t kRanges[][2] = {{0x20, 0x7E}, {0xA0, 0x24F}, {0x250, 0x2AF}, {0x400, 0x52F}, {0x2010, 0x205E},
                                    {0x2190, 0x21FF}};
-
-bool readFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fseek(f, 0, SEEK_END);
-    const long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    out.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    const bool ok = size > 0 && std::fread(out.data(), 1, out.size(), f) == out.size();
-    std::fclose(f);
-    return ok;
-}
 
 }  // namespace
 
@@ -64,8 +49,16 @@ std::vector<char32_t> decodeUtf8(const std::string& s) {
 }
 
 std::string FontAtlas::load(const std::string& fontFile) {
-    std::vector<unsigned char> ttf;
-    if (!readFile(fontFile, ttf)) return "cannot read the font file " + fontFile;
+    FontFace face = chooseFont({fontFile}, {});
+    if (face.empty()) return "the font file " + fontFile + " cannot be used (the log says why)";
+    return load(face);
+}
+
+std::string FontAtlas::load(const FontFace& face) {
+    if (face.empty()) return "no font";
+    const std::string& fontFile = face.path;
+    if (std::string err = checkFont(*face.data, {}); !err.empty()) return fontFile + ": " + err;
+    const std::vector<unsigned char>& ttf = *face.data;
     stbtt_fontinfo info;
     if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
         return fontFile + " is not a TrueType font";
@@ -161,33 +154,6 @@ std::vector<FontAtlas::Quad> FontAtlas::layout(const std::string& text, const st
     return out;
 }
 
-std::string findFontFile(bool bold) {
-    namespace fs = std::filesystem;
-    const char* env = std::getenv(bold ? "DRIFTGARAGE_FONT_BOLD" : "DRIFTGARAGE_FONT");
-    if (env && *env) return fs::exists(env) ? std::string(env) : std::string();
-    const std::string name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    std::vector<fs::path> dirs;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dirs.emplace_back(fs::path(xdg) / "fonts");
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        dirs.emplace_back(fs::path(home) / ".local/share/fonts");
-        dirs.emplace_back(fs::path(home) / ".fonts");
-    }
-    for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu",
-                          "/usr/local/share/fonts", "/usr/share/fonts"})
-        dirs.emplace_back(d);
-    std::error_code ec;
-    for (const fs::path& d : dirs)
-        if (fs::exists(d / name, ec)) return (d / name).string();
-    // Last resort: any folder below the system font folders.
-    for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
-        if (!fs::is_directory(root, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (it->path().filename() == name) return it->path().string();
-    }
-    return {};
-}
-
 }  // namespace platform
 
 namespace platform {
@@ -199,11 +165,9 @@ bool worldTextCovers(char32_t c) {
     // Which of the ranges' code points the font file itself has, worked out once (no glyph is rasterised).
     static const std::vector<bool> has = [] {
         std::vector<bool> out(kRanges[std::size(kRanges) - 1][1] + 1, true);
-        std::vector<unsigned char> ttf;
         stbtt_fontinfo info;
-        const std::string file = findFontFile(false);
-        if (file.empty() || !readFile(file, ttf) ||
-            !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+        const FontFace face = gameFont(false);
+        if (face.empty() || !stbtt_InitFont(&info, face.data->data(), stbtt_GetFontOffsetForIndex(face.data->data(), 0)))
             return out;  // no font to ask: the ranges alone
         for (const auto& r : kRanges)
             for (char32_t k = r[0]; k <= r[1]; ++k) out[k] = stbtt_FindGlyphIndex(&info, static_cast<int>(k)) != 0;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/FontFile.hpp"
+
 namespace platform {
 
 /// A glyph atlas baked from one TrueType file with stb_truetype, covering Latin, Latin Extended (ə İ ı ş ğ)
@@ -17,8 +19,10 @@ public:
         float u0, v0, u1, v1;
     };
 
-    /// Bakes the atlas from `fontFile`. Error message or empty.
+    /// Bakes the atlas from `fontFile`, checked first (`checkFont`). Error message or empty.
     std::string load(const std::string& fontFile);
+    /// Bakes the atlas from bytes already read (checked again: cheap beside the baking). Error message or empty.
+    std::string load(const FontFace& face);
     bool loaded() const { return !m_pixels.empty(); }
 
     int width() const { return m_width; }

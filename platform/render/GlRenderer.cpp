@@ -526,13 +526,13 @@ struct GlRenderer::Impl {
         if (fontTexture) return true;
         if (fontTried) return false;
         fontTried = true;
-        const std::string file = findFontFile(false);
-        if (file.empty()) {
-            logLine("render", "no DejaVuSans.ttf found (install fonts-dejavu-core or set DRIFTGARAGE_FONT); "
+        const FontFace face = gameFont(false);
+        if (face.empty()) {
+            logLine("render", "no usable DejaVu Sans font found (install fonts-dejavu-core or set DRIFTGARAGE_FONT); "
                               "3D texts are not drawn");
             return false;
         }
-        if (std::string err = font.load(file); !err.empty()) {
+        if (std::string err = font.load(face); !err.empty()) {
             logLine("render", "3D text font: " + err);
             return false;
         }

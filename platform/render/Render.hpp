@@ -64,8 +64,8 @@ std::vector<std::uint8_t> encodePng(const Image& image);
 /// Writes bytes to a file, replacing it. False with `error` naming the file and the reason.
 bool writeFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
 
-/// The DejaVu Sans file used for texts (bold for the widgets): $DRIFTGARAGE_FONT (regular) or
-/// $DRIFTGARAGE_FONT_BOLD when set, else the usual font folders. Empty when none was found.
+/// The path of the font used for texts (bold for the widgets): `gameFont(bold).path` (FontFile.hpp), the first
+/// sound one of the override and the system's DejaVu Sans faces. Empty when none was found.
 std::string findFontFile(bool bold);
 
 }  // namespace platform

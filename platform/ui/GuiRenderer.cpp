@@ -14,6 +14,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/render/FontFile.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/render/Textures.hpp"
 #include "platform/ui/GuiFonts.hpp"
@@ -81,7 +82,7 @@ struct GuiRenderer::Impl {
     ImFont* large = nullptr;
     float builtScale = 0.0f;      ///< Raster scale of the built atlas.
     bool fontTextureMade = false;  ///< The GL side has made its objects (the font texture among them).
-    std::string fontFile;
+    FontFace font;  ///< The widgets' font; empty: the widget library's own
     float scale = 1.0f;  ///< Window px per reference px.
     float grabOffset = 0.0f;  ///< Knob centre minus the pointer, window px, while a slider's knob is dragged.
     int drawCalls = 0;
@@ -111,14 +112,18 @@ struct GuiRenderer::Impl {
         if (backendReady && fontTextureMade) ImGui_ImplOpenGL3_DestroyFontsTexture();
         io.Fonts->Clear();
         small = large = nullptr;
-        if (!fontFile.empty()) {
+        if (!font.empty()) {
+            // From the checked bytes, which the atlas only borrows (they live as long as this renderer).
             ImFontConfig cfg;
             cfg.OversampleH = 2;
             cfg.OversampleV = 1;
-            small = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), std::max(10.0f, std::round(kSmallFontPx * rs)),
-                                                 &cfg, kGlyphRanges);
-            large = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), std::max(14.0f, std::round(kLargeFontPx * rs)),
-                                                 &cfg, kGlyphRanges);
+            cfg.FontDataOwnedByAtlas = false;
+            void* bytes = const_cast<unsigned char*>(font.data->data());
+            const int size = static_cast<int>(font.data->size());
+            small = io.Fonts->AddFontFromMemoryTTF(bytes, size, std::max(10.0f, std::round(kSmallFontPx * rs)), &cfg,
+                                                   kGlyphRanges);
+            large = io.Fonts->AddFontFromMemoryTTF(bytes, size, std::max(14.0f, std::round(kLargeFontPx * rs)), &cfg,
+                                                   kGlyphRanges);
         }
         if (!small) {
             small = large = io.Fonts->AddFontDefault();
@@ -307,11 +312,11 @@ std::string GuiRenderer::init(bool glesShaders, const std::string& assetsDir) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    d.fontFile = findFontFile(true);
-    if (d.fontFile.empty()) d.fontFile = findFontFile(false);
-    if (d.fontFile.empty())
-        logLine("ui", "no DejaVu Sans font found (install fonts-dejavu-core or set DRIFTGARAGE_FONT_BOLD); widget "
-                      "texts fall back to a font without Cyrillic or Latin Extended letters");
+    d.font = gameFont(true);
+    if (d.font.empty()) d.font = gameFont(false);
+    if (d.font.empty())
+        logLine("ui", "no usable DejaVu Sans font found (install fonts-dejavu-core or set DRIFTGARAGE_FONT_BOLD); "
+                      "widget texts fall back to a font without Cyrillic or Latin Extended letters");
     if (!ImGui_ImplOpenGL3_Init(glesShaders ? "#version 300 es" : "#version 330 core"))
         return "the GUI's OpenGL side could not start";
     d.backendReady = true;

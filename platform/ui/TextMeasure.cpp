@@ -3,9 +3,9 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/render/FontAtlas.hpp"
+#include "platform/render/FontFile.hpp"
 #include "platform/ui/GuiFonts.hpp"
 
 namespace platform {
@@ -15,6 +15,7 @@ const std::uint16_t kGuiGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x024F, 0x0250,
                                          0x2700, 0x27BF, 0};
 
 struct TextMeasure::Impl {
+    FontFace face;  ///< Declared before the atlas, which borrows its bytes: destroyed after it.
     ImFontAtlas atlas;
     ImFont* small = nullptr;
     ImFont* large = nullptr;
@@ -25,16 +26,20 @@ TextMeasure::TextMeasure() : m_impl(std::make_unique<Impl>()) {}
 TextMeasure::~TextMeasure() = default;
 
 std::string TextMeasure::load(const std::string& fontFile) {
-    std::error_code ec;
-    if (fontFile.empty() || !std::filesystem::is_regular_file(fontFile, ec)) return "no font file \"" + fontFile + "\"";
     Impl& d = *m_impl;
+    FontFace face = chooseFont({fontFile}, {});
+    if (face.empty()) return "the font file \"" + fontFile + "\" cannot be used (the log says why)";
     d.atlas.Clear();
+    d.face = std::move(face);
     ImFontConfig cfg;
     cfg.OversampleH = 2;
     cfg.OversampleV = 1;
+    cfg.FontDataOwnedByAtlas = false;
     const auto* ranges = reinterpret_cast<const ImWchar*>(kGuiGlyphRanges);
-    d.small = d.atlas.AddFontFromFileTTF(fontFile.c_str(), kGuiSmallFontPx, &cfg, ranges);
-    d.large = d.atlas.AddFontFromFileTTF(fontFile.c_str(), kGuiLargeFontPx, &cfg, ranges);
+    void* bytes = const_cast<unsigned char*>(d.face.data->data());
+    const int size = static_cast<int>(d.face.data->size());
+    d.small = d.atlas.AddFontFromMemoryTTF(bytes, size, kGuiSmallFontPx, &cfg, ranges);
+    d.large = d.atlas.AddFontFromMemoryTTF(bytes, size, kGuiLargeFontPx, &cfg, ranges);
     if (!d.small || !d.large || !d.atlas.Build()) return "the font \"" + fontFile + "\" could not be baked";
     return {};
 }

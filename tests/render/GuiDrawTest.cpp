@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Registry.hpp"
@@ -9,6 +10,7 @@
 #include "platform/ui/PointerMap.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "tests/render/FontFixture.hpp"
 #include "tests/render/RenderTestScene.hpp"
 
 using namespace platform;
@@ -77,6 +79,36 @@ TEST_F(GuiDraw, ButtonsAreDrawnScaledAndGreyedWhenNotInteractable) {
     EXPECT_LT(std::abs(grey[0] - grey[2]), 30);
     EXPECT_GT(grey[0], 40);
     EXPECT_FALSE(amber(img.at(300, 62))) << "nothing beyond the button's right edge";
+}
+
+/// The widgets with a bold face cut short set as the override: the renderer is made with it in force.
+class GuiDrawBadFont : public GuiDraw {
+protected:
+    void SetUp() override {
+        cut = rendertest::truncatedFace(true);
+        if (cut.empty()) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
+        env.emplace(std::initializer_list<std::pair<const char*, std::string>>{{"DRIFTGARAGE_FONT_BOLD", cut}});
+        platform::log().clear();
+        GuiDraw::SetUp();
+    }
+    void TearDown() override {
+        if (!cut.empty()) std::remove(cut.c_str());
+    }
+    std::string cut;
+    std::optional<rendertest::ScopedEnv> env;
+};
+
+TEST_F(GuiDrawBadFont, ADamagedOverrideIsPassedOverForTheSystemsFace) {
+    Label& l = s.add("L").addComponent<Label>();
+    l.x = 0, l.y = 0, l.width = 1920, l.height = 200;
+    l.text = "Управление";
+    l.fontSize = 80;
+    const Image img = frame();
+    int lit = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 960; ++x) lit += img.at(x, y)[0] > 180;
+    EXPECT_GT(lit, 1500) << "drawn in a face with Cyrillic, not the widget library's own";
+    EXPECT_EQ(rendertest::skippedLines(cut), 1);
 }
 
 TEST_F(GuiDraw, LabelsShowCyrillicAndAzerbaijaniLetters) {

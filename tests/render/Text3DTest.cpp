@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/render/FontAtlas.hpp"
 #include "platform/render/RenderTexture.hpp"
+#include "tests/render/FontFixture.hpp"
 #include "tests/render/RenderTestScene.hpp"
 
 using namespace platform;
@@ -109,6 +112,23 @@ TEST_F(Text3DDraw, CyrillicPlateTextDrawsGlyphsInsideItsRectangle) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 400; ++x) back += dark(img, x, y);
     EXPECT_EQ(back, 0);
+}
+
+TEST_F(Text3DDraw, ADamagedOverrideIsPassedOverForTheSystemsFace) {
+    const std::string cut = rendertest::truncatedFace(false);
+    if (cut.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const rendertest::ScopedEnv env{{"DRIFTGARAGE_FONT", cut}};
+    platform::log().clear();
+    text->text = "ЖЩЯ";
+    text->characterSize = 0.25f;
+    Image img;
+    if (!draw(img)) GTEST_SKIP() << "no GL driver for off-screen drawing";
+    int inside = 0;
+    for (int y = 80; y < 120; ++y)
+        for (int x = 150; x < 250; ++x) inside += dark(img, x, y);
+    EXPECT_GT(inside, 300) << "the plate text is drawn";
+    EXPECT_EQ(rendertest::skippedLines(cut), 1);
+    std::remove(cut.c_str());
 }
 
 TEST_F(Text3DDraw, ATextWiderThanItsLimitIsDrawnSmallerToFit) {
