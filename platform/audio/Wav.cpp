@@ -1,16 +1,14 @@
 #include "platform/audio/Wav.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
 
 namespace {
-
-std::uint32_t le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 void put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
     for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
@@ -23,90 +21,54 @@ void put16(std::vector<std::uint8_t>& v, std::uint16_t x) {
 }  // namespace
 
 bool decodeWav(std::span<const std::uint8_t> bytes, WavData& out, std::string& error) {
-    const std::size_t size = bytes.size();
-    const std::uint8_t* b = bytes.data();
-    if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) {
-        error = "not a WAV file (no RIFF/WAVE header)";
+    // A file cut short is damaged, not a shorter sound: refused whole (the RIFF size, often wrong, is ignored).
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    SDL_AudioSpec spec{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+        error = std::string("not a WAV file the game can read (") + SDL_GetError() + ")";
         return false;
     }
-    bool haveFormat = false;
-    std::uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
-    std::uint32_t rate = 0;
-    std::size_t pos = 12;
-    while (pos + 8 <= size) {
-        const std::uint8_t* chunk = b + pos;
-        const std::uint32_t chunkSize = le32(chunk + 4);
-        const std::size_t body = pos + 8;
-        const std::size_t left = size - body;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (chunkSize < 16 || left < 16) {
-                error = "the fmt chunk is cut short (" + std::to_string(left) + " of 16 bytes)";
-                return false;
-            }
-            format = le16(b + body);
-            channels = le16(b + body + 2);
-            rate = le32(b + body + 4);
-            blockAlign = le16(b + body + 12);
-            bits = le16(b + body + 14);
-            // WAVE_FORMAT_EXTENSIBLE carries the real format in its sub-format GUID's first two bytes.
-            if (format == 0xFFFE && chunkSize >= 40 && left >= 40) format = le16(b + body + 24);
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat) {
-                error = "no fmt chunk before the data chunk";
-                return false;
-            }
-            if (format != 1) {
-                error = "unsupported sample format " + std::to_string(format) + " (only integer PCM, format 1)";
-                return false;
-            }
-            if (bits != 8 && bits != 16) {
-                error = "unsupported " + std::to_string(bits) + "-bit samples (8 or 16 bits)";
-                return false;
-            }
-            if (channels != 1 && channels != 2) {
-                error = "unsupported channel count " + std::to_string(channels) + " (1 or 2)";
-                return false;
-            }
-            if (rate < 8000 || rate > 192000) {
-                error = "unsupported sample rate " + std::to_string(rate) + " Hz (8000 to 192000)";
-                return false;
-            }
-            const std::size_t frameBytes = static_cast<std::size_t>(channels) * (bits / 8u);
-            if (blockAlign != frameBytes) {
-                error = "block align " + std::to_string(blockAlign) + " does not match " +
-                        std::to_string(channels) + " channel(s) of " + std::to_string(bits) + " bits";
-                return false;
-            }
-            if (chunkSize > left) {
-                error = "the data chunk is cut short: its header says " + std::to_string(chunkSize) +
-                        " bytes, the file holds " + std::to_string(left);
-                return false;
-            }
-            if (chunkSize % frameBytes != 0) {
-                error = "the data chunk holds " + std::to_string(chunkSize) + " bytes, not a whole number of " +
-                        std::to_string(frameBytes) + "-byte frames";
-                return false;
-            }
-            WavData d;
-            d.sampleRate = static_cast<int>(rate);
-            d.channels = channels;
-            const std::size_t count = chunkSize / (bits / 8u);
-            d.samples.resize(count);
-            const std::uint8_t* s = b + body;
-            for (std::size_t i = 0; i < count; ++i)
-                d.samples[i] = bits == 8 ? static_cast<std::int16_t>((static_cast<int>(s[i]) - 128) * 256)
-                                         : static_cast<std::int16_t>(le16(s + 2 * i));
-            out = std::move(d);
-            return true;
-        }
-        // Chunks are padded to an even length.
-        const std::size_t next = body + chunkSize + (chunkSize & 1u);
-        if (next <= pos) break;
-        pos = next;
+    struct Free {
+        Uint8* p;
+        ~Free() { SDL_FreeWAV(p); }
+    } owned{buf};
+    if (spec.freq < 8000 || spec.freq > 192000) {
+        error = "unsupported sample rate " + std::to_string(spec.freq) + " Hz (8000 to 192000)";
+        return false;
     }
-    error = haveFormat ? "no data chunk" : "no fmt chunk";
-    return false;
+    // The mixer takes signed 16-bit mono or stereo at the file's own rate; more channels are mixed down to two.
+    const int channels = spec.channels == 1 ? 1 : 2;
+    WavData d;
+    d.sampleRate = spec.freq;
+    d.channels = channels;
+    if (spec.format == AUDIO_S16SYS && spec.channels == channels) {
+        d.samples.resize(len / 2);
+        std::memcpy(d.samples.data(), buf, d.samples.size() * 2);
+    } else {
+        SDL_AudioStream* stream =
+            SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
+                               spec.freq);
+        if (!stream) {
+            error = std::string("cannot convert its samples (") + SDL_GetError() + ")";
+            return false;
+        }
+        const bool put = SDL_AudioStreamPut(stream, buf, static_cast<int>(len)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+        const int available = put ? SDL_AudioStreamAvailable(stream) : 0;
+        d.samples.resize(static_cast<std::size_t>(available) / 2);
+        const int got = available > 0 ? SDL_AudioStreamGet(stream, d.samples.data(), available) : 0;
+        const std::string why = put && got == available ? std::string() : SDL_GetError();
+        SDL_FreeAudioStream(stream);
+        if (!why.empty() || !put) {
+            error = "cannot convert its samples (" + why + ")";
+            return false;
+        }
+    }
+    d.samples.resize(d.samples.size() - d.samples.size() % static_cast<std::size_t>(channels));
+    out = std::move(d);
+    return true;
 }
 
 std::vector<std::uint8_t> encodeWav(const WavData& data) {

@@ -19,9 +19,10 @@ struct WavData {
     }
 };
 
-/// Decodes a RIFF/WAVE file held in memory: PCM 8- or 16-bit, 1 or 2 channels, 8000..192000 Hz; 8-bit samples
-/// are widened to 16-bit. Unknown chunks are skipped. On failure returns false with `error` saying what is wrong
-/// (no file name: the caller adds it); `out` is then left untouched.
+/// Decodes a RIFF/WAVE file held in memory with SDL's loader (integer PCM of 8 to 32 bits, float, ADPCM, A-law
+/// and mu-law) into what the mixer takes: signed 16-bit, mono or stereo (more channels mixed down to two), at the
+/// file's own rate, 8000..192000 Hz. A file cut short is refused. On failure returns false with `error` saying
+/// what is wrong (no file name: the caller adds it); `out` is then left untouched.
 bool decodeWav(std::span<const std::uint8_t> bytes, WavData& out, std::string& error);
 
 /// Encodes 16-bit PCM as a canonical 44-byte-header WAV file.

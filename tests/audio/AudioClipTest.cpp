@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/core/Log.hpp"
 #include "tests/audio/AudioTestSupport.hpp"
@@ -79,62 +80,111 @@ TEST(WavTest, EncodeThenDecodeGivesTheSameSamples) {
     EXPECT_EQ(out.samples, in.samples);
 }
 
-TEST(WavTest, ReadsEightBitStereoAndSkipsPaddedChunks) {
-    WavLayout s;
-    s.channels = 2;
-    s.bits = 8;
-    s.rate = 11025;
-    s.data = {0, 255, 128, 129};  // two stereo frames
-    s.oddChunkBeforeData = true;
-    WavData out;
-    std::string err;
-    ASSERT_TRUE(decodeWav(build(s), out, err)) << err;
-    EXPECT_EQ(out.channels, 2);
-    EXPECT_EQ(out.frames(), 2u);
-    EXPECT_EQ(out.samples, (std::vector<std::int16_t>{-32768, 32512, 0, 256}));
-    EXPECT_NEAR(out.durationSeconds(), 2.0 / 11025, 1e-12);
+/// Little-endian bytes of the values, `width` bytes each.
+std::vector<std::uint8_t> pcm(std::initializer_list<std::int64_t> values, int width) {
+    std::vector<std::uint8_t> v;
+    for (std::int64_t x : values)
+        for (int i = 0; i < width; ++i) v.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(x) >> (8 * i)));
+    return v;
+}
+std::vector<std::uint8_t> floats(std::initializer_list<float> values) {
+    std::vector<std::uint8_t> v;
+    for (float f : values) {
+        std::uint32_t x;
+        std::memcpy(&x, &f, 4);
+        put32(v, x);
+    }
+    return v;
+}
+
+TEST(WavTest, ReadsWhatTheLoaderReadsAsSixteenBitMonoOrStereo) {
+    struct Case {
+        const char* what;
+        WavLayout layout;
+        int channels;
+        std::vector<std::int16_t> samples;  ///< Expected, to within 2 (the conversion rounds).
+    };
+    std::vector<Case> cases;
+    auto add = [&](const char* what, auto change, int channels, std::vector<std::int16_t> samples) {
+        WavLayout s;
+        change(s);
+        cases.push_back({what, s, channels, std::move(samples)});
+    };
+    add("8-bit stereo after a padded chunk",
+        [](WavLayout& s) {
+            s.channels = 2, s.bits = 8, s.rate = 11025, s.data = {0, 255, 128, 129};
+            s.oddChunkBeforeData = true;
+        },
+        2, {-32768, 32512, 0, 256});
+    add("float", [](WavLayout& s) { s.format = 3, s.bits = 32, s.data = floats({-1.0f, 0.5f, 0.0f}); }, 1,
+        {-32767, 16384, 0});
+    add("24-bit", [](WavLayout& s) { s.bits = 24, s.data = pcm({0x7FFFFF, -0x800000, 0x004000}, 3); }, 1,
+        {32767, -32768, 64});
+    add("four channels mixed down to two",
+        [](WavLayout& s) { s.channels = 4, s.data = pcm({8000, -8000, 8000, -8000, 0, 0, 0, 0}, 2); }, 2, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WavData out;
+        std::string err;
+        ASSERT_TRUE(decodeWav(build(c.layout), out, err)) << err;
+        EXPECT_EQ(out.sampleRate, static_cast<int>(c.layout.rate));
+        EXPECT_EQ(out.channels, c.channels);
+        EXPECT_EQ(out.frames(), c.layout.data.size() / (c.layout.channels * c.layout.bits / 8u));
+        for (std::size_t i = 0; i < c.samples.size() && i < out.samples.size(); ++i)
+            EXPECT_NEAR(out.samples[i], c.samples[i], 2) << i;
+        if (c.samples.empty()) {
+            // Left and right of the first frame keep their sides; the silent frame stays silent.
+            EXPECT_GT(out.samples[0], 1000);
+            EXPECT_LT(out.samples[1], -1000);
+            EXPECT_EQ(out.samples[2], 0);
+        }
+    }
 }
 
 TEST(WavTest, RejectsBadFilesWithAReason) {
     struct Case {
         const char* what;
         WavLayout layout;
-        const char* message;
     };
     std::vector<Case> cases;
-    auto add = [&](const char* what, auto change, const char* message) {
+    auto add = [&](const char* what, auto change) {
         WavLayout s;
         change(s);
-        cases.push_back({what, s, message});
+        cases.push_back({what, s});
     };
-    add("not RIFF", [](WavLayout& s) { s.riff = "RIFX"; }, "not a WAV file");
-    add("data cut short", [](WavLayout& s) { s.declaredData = 400; }, "cut short: its header says 400 bytes, the file holds 200");
-    add("no fmt chunk", [](WavLayout& s) { s.fmtChunk = false; }, "no fmt chunk before the data chunk");
-    add("data before fmt", [](WavLayout& s) { s.dataBeforeFmt = true; }, "no fmt chunk before the data chunk");
-    add("float samples", [](WavLayout& s) { s.format = 3; s.bits = 32; }, "unsupported sample format 3");
-    add("24-bit", [](WavLayout& s) { s.bits = 24; s.data.resize(201); }, "unsupported 24-bit samples");
-    add("6 channels", [](WavLayout& s) { s.channels = 6; }, "unsupported channel count 6");
-    add("rate 0", [](WavLayout& s) { s.rate = 0; }, "unsupported sample rate 0 Hz");
-    add("block align lies", [](WavLayout& s) { s.blockAlign = 4; }, "block align 4 does not match");
-    add("half a frame", [](WavLayout& s) { s.data.resize(201); }, "not a whole number of 2-byte frames");
+    add("not RIFF", [](WavLayout& s) { s.riff = "RIFX"; });
+    add("data cut short", [](WavLayout& s) { s.declaredData = 400; });
+    add("no fmt chunk", [](WavLayout& s) { s.fmtChunk = false; });
+    add("data before fmt", [](WavLayout& s) { s.dataBeforeFmt = true; });
+    add("an unknown sample format", [](WavLayout& s) { s.format = 0x55; });
+    add("rate 0", [](WavLayout& s) { s.rate = 0; });
+    add("block align lies", [](WavLayout& s) { s.blockAlign = 3; });
+    add("half a frame", [](WavLayout& s) { s.data.resize(201); });
     for (const Case& c : cases) {
         WavData out;
         out.sampleRate = 1234;
         std::string err;
         EXPECT_FALSE(decodeWav(build(c.layout), out, err)) << c.what;
-        EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(err.rfind("not a WAV file the game can read (", 0), 0u) << c.what << ": " << err;
+        EXPECT_GT(err.size(), std::string("not a WAV file the game can read ()").size()) << "with SDL's reason";
         EXPECT_EQ(out.sampleRate, 1234) << c.what << ": a failed decode must leave the output alone";
     }
-    // A file shorter than any header.
-    WavData out;
-    std::string err;
-    EXPECT_FALSE(decodeWav(std::vector<std::uint8_t>{'R', 'I', 'F'}, out, err));
-    EXPECT_NE(err.find("not a WAV file"), std::string::npos);
-    // The header of a fmt chunk cut off.
+    // A file shorter than any header, and the header of a fmt chunk cut off.
     std::vector<std::uint8_t> cut = build(WavLayout{});
     cut.resize(12 + 8 + 6);
-    EXPECT_FALSE(decodeWav(cut, out, err));
-    EXPECT_NE(err.find("fmt chunk is cut short"), std::string::npos) << err;
+    for (const auto& bytes : {std::vector<std::uint8_t>{'R', 'I', 'F'}, cut, std::vector<std::uint8_t>{}}) {
+        WavData out;
+        std::string err;
+        EXPECT_FALSE(decodeWav(bytes, out, err));
+        EXPECT_EQ(err.rfind("not a WAV file the game can read (", 0), 0u) << err;
+    }
+    // A rate the loader takes but no mixer should.
+    WavLayout slow;
+    slow.rate = 100;
+    WavData out;
+    std::string err;
+    EXPECT_FALSE(decodeWav(build(slow), out, err));
+    EXPECT_EQ(err, "unsupported sample rate 100 Hz (8000 to 192000)");
 }
 
 class ClipsFileTest : public ::testing::Test {
@@ -174,7 +224,7 @@ TEST_F(ClipsFileTest, ABadOrMissingSoundPlaysAsSilenceWithOneLogLine) {
     const Case cases[] = {
         {"assets/missing.wav", "missing.wav: cannot read the sound file (no such file)"},
         {"assets/text.wav", "text.wav: not a WAV file"},
-        {"assets/half.wav", "half.wav: the data chunk is cut short"},
+        {"assets/half.wav", "half.wav: not a WAV file the game can read ("},
         {"assets", "not a regular file"},
     };
     for (const Case& c : cases) {
