@@ -22,6 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kKeptLogRuns = 5;  ///< Log files kept: this run's and the four before it.
+/// Why an empty --data-dir is refused: it would fall back to the player's own folder, the opposite of what
+/// was asked.
+constexpr const char* kEmptyDataDir = "the folder name is empty (give the folder for the saved progress)";
+
 /// A fresh folder for a script's progress, so that a script never touches the player's own.
 std::string makeScratchDir() {
     std::string pattern = (fs::temp_directory_path() / "driftgarage-script-XXXXXX").string();
@@ -108,7 +113,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir,
                    "Folder of the saved progress (default: $XDG_DATA_HOME/driftgarage, else "
                    "~/.local/share/driftgarage; a script or the demo without it uses a fresh scratch folder)")
-        ->option_text("DIR");
+        ->option_text("DIR")
+        ->check(check([](const std::string& dir) -> std::string { return dir.empty() ? kEmptyDataDir : ""; }));
     app.add_option("--seed", seed, "Seed of the random source, a whole number, 0 or more (default: 1)")
         ->option_text("N")
         ->check(wholeNumber(0, std::numeric_limits<long long>::max()));
@@ -124,6 +130,18 @@ int main(int argc, char** argv) {
                  "Attract mode: the game plays itself, prints what happened and writes pictures into "
                  "demo-screenshots/");
     app.add_flag("--cheats", cheats, "Show the garage's admin button (+100000 coins), for testing");
+    // The parser reads "--flag=" as "--flag" and takes the next argument as its value ("--data-dir= --headless"
+    // would save into a folder named "--headless"): an empty value after "=" is refused here.
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") break;
+        if (arg.size() > 3 && arg.rfind("--", 0) == 0 && arg.back() == '=' && arg.find('=') == arg.size() - 1) {
+            const std::string flag = arg.substr(0, arg.size() - 1);
+            std::fprintf(stderr, "driftgarage: %s: %s\n(driftgarage --help lists the options)\n", flag.c_str(),
+                         flag == "--data-dir" ? kEmptyDataDir : "the value after \"=\" is empty");
+            return 2;
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ArgumentMismatch& e) {
@@ -150,6 +168,14 @@ int main(int argc, char** argv) {
                      "or give the folder that holds scenes/ and assets/ with --root DIR\n", options.rootDir.c_str());
         return 1;
     }
+    // The log of every run of the game (a script's goes to standard error only): the last few runs are kept.
+    if (script.empty()) {
+        std::string note;
+        const std::string stateDir = platform::defaultStateDir(&note);
+        const std::string error = platform::startLogFile(stateDir, "driftgarage.log", kKeptLogRuns);
+        if (!error.empty()) platform::logLine("game", "no log file in this run: " + error);
+        if (!note.empty()) platform::logLine("game", "the log file is in " + stateDir + ": " + note);
+    }
     bool scratch = false;
     if (!dataDir.empty()) {
         options.dataDir = dataDir;
@@ -161,7 +187,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     } else {
-        options.dataDir = platform::defaultDataDir();
+        std::string note;
+        options.dataDir = platform::defaultDataDir(&note);
+        if (!note.empty()) platform::logLine("store", "the progress is saved in " + options.dataDir + ": " + note);
     }
 
     game::registerGame();

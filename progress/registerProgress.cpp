@@ -9,6 +9,7 @@
 #include "progress/PlayerPrefsDisk.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 #include "progress/PlayerPrefsSpoiler.hpp"
+#include "progress/ProgressBanner.hpp"
 #include "progress/ResetTest.hpp"
 #include "progress/loadscreensteer.hpp"
 #include "progress/loadscreenwithbutton.hpp"
@@ -24,6 +25,7 @@ void registerProgress() {
     r.add<PlayerPrefsDisk>("PlayerPrefsDisk");
     r.add<PlayerPrefsSpoiler>("PlayerPrefsSpoiler");
     r.add<ResetTest>("ResetTest");
+    r.add<ProgressBanner>("ProgressBanner");
     r.add<Hack>("Hack");
     r.add<CheatsOnly>("CheatsOnly");
     r.add<ModeSelectBack>("ModeSelectBack");

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <thread>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "platform/ads/AdSettings.hpp"
 #include "platform/ads/Ads.hpp"
 #include "platform/anim/Animation.hpp"
@@ -181,11 +184,43 @@ void registerEngineTypes() {
     registerAnim();
 }
 
-std::string defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "driftgarage").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (fs::path(home) / ".local" / "share" / "driftgarage").string();
-    return "driftgarage-data";
+namespace {
+
+/// The player's home folder: $HOME, else the one the user database gives (`user` then names the user); empty
+/// when neither says.
+std::string homeFolder(std::string& user) {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir) {
+        user = entry->pw_name ? entry->pw_name : "";
+        return entry->pw_dir;
+    }
+    return {};
+}
+
+/// `$<xdgVariable>/driftgarage`, else `<home>/<underHome>/driftgarage`, else `<working folder>/<last>`. `note`
+/// says why when neither the variable nor HOME chose it.
+std::string xdgFolder(const char* xdgVariable, const char* underHome, const char* last, std::string* note) {
+    if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg) return (fs::path(xdg) / "driftgarage").string();
+    std::string user;
+    const std::string home = homeFolder(user);
+    const std::string unset = std::string("neither ") + xdgVariable + " nor HOME is set";
+    if (!home.empty()) {
+        if (note && !user.empty()) *note = unset + ", so it is in the home folder of user " + user;
+        return (fs::path(home) / underHome / "driftgarage").string();
+    }
+    std::error_code ec;
+    if (note) *note = unset + " and the user has no home folder, so it is in the folder the game was started from";
+    return (fs::current_path(ec) / last).string();
+}
+
+}  // namespace
+
+std::string defaultDataDir(std::string* note) {
+    return xdgFolder("XDG_DATA_HOME", ".local/share", "driftgarage-data", note);
+}
+
+std::string defaultStateDir(std::string* note) {
+    return xdgFolder("XDG_STATE_HOME", ".local/state", "driftgarage-state", note);
 }
 
 std::string findRootDir(const char* argv0) {

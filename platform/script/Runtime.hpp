@@ -80,8 +80,12 @@ private:
 
 /// Registers every engine component type (widgets, drawing, physics, sound...).
 void registerEngineTypes();
-/// $XDG_DATA_HOME/driftgarage, else ~/.local/share/driftgarage.
-std::string defaultDataDir();
+/// The saved progress's folder: $XDG_DATA_HOME/driftgarage, else ~/.local/share/driftgarage (the home folder from
+/// HOME, else from the user database), else driftgarage-data in the working folder. `note` (when given) is set
+/// to a sentence naming the folder when it is not the usual one of a set-up environment.
+std::string defaultDataDir(std::string* note = nullptr);
+/// The log's folder: $XDG_STATE_HOME/driftgarage, else ~/.local/state/driftgarage, with the same fallbacks.
+std::string defaultStateDir(std::string* note = nullptr);
 /// The folder holding scenes/ and assets/: share/driftgarage of the program's own prefix (found from where the
 /// program is, so an installed tree can be moved). Whether it holds them is for hasGameData().
 std::string findRootDir(const char* argv0);

@@ -74,20 +74,25 @@ void logStore(std::string text) {
     logLine("store", text);
 }
 
-/// Names a permission problem as such before SQLite tries: it would report a folder it may not write as a file
-/// that does not exist. Empty when access looks fine (or cannot be told).
+/// Names a permission problem (or a read-only disk) as such before SQLite tries: it would report a folder it may
+/// not write as a file that does not exist. Empty when access looks fine (or cannot be told).
 std::string permissionProblem(const std::filesystem::path& file) {
+    auto why = [](int error) {
+        return error == EROFS ? "the disk is read-only (" + std::string(std::strerror(EROFS)) + ")"
+                              : std::string(std::strerror(EACCES));
+    };
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
-        if (access(file.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
-            return "no permission to read and write it (" + std::string(std::strerror(EACCES)) + ")";
+        if (access(file.c_str(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+            const int error = errno;
+            return "no permission to read and write it (" + why(error) + ")";
         }
         return {};
     }
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    if (access(folder.c_str(), W_OK | X_OK) != 0 && errno == EACCES) {
-        return "no permission to create a file in its folder " + folder.string() + " (" +
-               std::string(std::strerror(EACCES)) + ")";
+    if (access(folder.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+        const int error = errno;
+        return "no permission to create a file in its folder " + folder.string() + " (" + why(error) + ")";
     }
     return {};
 }
@@ -128,12 +133,19 @@ std::string FileStore::connect(Entries* loaded) {
     if (filePath.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(filePath.parent_path(), ec);
-        if (ec) return "could not create its folder " + filePath.parent_path().string() + ": " + ec.message();
+        if (ec) {
+            m_status.notWritable = ec == std::errc::permission_denied || ec == std::errc::read_only_file_system;
+            return "could not create its folder " + filePath.parent_path().string() + ": " + ec.message();
+        }
     }
-    if (std::string problem = permissionProblem(filePath); !problem.empty()) return problem;
+    if (std::string problem = permissionProblem(filePath); !problem.empty()) {
+        m_status.notWritable = true;
+        return problem;
+    }
 
     StoreFile::Opened opened = StoreFile::open(m_path);
     m_status.otherCopyRunning = opened.locked;
+    m_status.notWritable = opened.notWritable;
     if (opened.failure == StoreFile::Failure::BadFile || opened.failure == StoreFile::Failure::Salvage) {
         const bool salvage = opened.failure == StoreFile::Failure::Salvage && loaded != nullptr;
         std::string error;
@@ -241,10 +253,13 @@ bool FileStore::endBatch() {
     return commit();
 }
 
-void FileStore::setSavesFailing(const std::string& error) {
-    if (m_status.savesFailing == !error.empty() && m_status.saveError == error) return;
+void FileStore::setSavesFailing(const std::string& error, bool diskFull) {
+    if (m_status.savesFailing == !error.empty() && m_status.saveError == error && m_status.diskFull == diskFull) {
+        return;
+    }
     m_status.savesFailing = !error.empty();
     m_status.saveError = error;
+    m_status.diskFull = diskFull;
     ++m_status.serial;
 }
 
@@ -253,8 +268,12 @@ bool FileStore::commit() {
     if (m_dirtyCount == 0 && m_file != nullptr) return true;
 
     std::string failure;
+    bool diskFull = false;
     if (m_file == nullptr) failure = connect(nullptr);
-    if (failure.empty()) failure = m_file->writeDirty(m_entries);
+    if (failure.empty()) {
+        failure = m_file->writeDirty(m_entries);
+        diskFull = !failure.empty() && m_file->lastWriteFoundDiskFull();
+    }
     if (failure.empty()) {
         for (auto& [key, entry] : m_entries) entry.dirty = false;
         m_dirtyCount = 0;
@@ -263,7 +282,7 @@ bool FileStore::commit() {
                      (m_failedSaves == 1 ? " failed save" : " failed saves"));
         }
         m_failedSaves = 0;
-        setSavesFailing({});
+        setSavesFailing({}, false);
         notifyCommitted();
         return true;
     }
@@ -276,7 +295,7 @@ bool FileStore::commit() {
     markAllDirty();
     logStore("could not save progress to " + m_path + " (" + failure + "); keeping " + std::to_string(pending) +
              (pending == 1 ? " unsaved change" : " unsaved changes") + " in memory for the next save");
-    setSavesFailing(failure);
+    setSavesFailing(failure, diskFull);
     return false;
 }
 

@@ -38,7 +38,7 @@ private:
     std::string connect(Entries* loaded);
     /// Saves now, whatever batch is open.
     bool commit();
-    void setSavesFailing(const std::string& error);
+    void setSavesFailing(const std::string& error, bool diskFull);
     Entry& entryForSet(std::string_view key);
     void markAllDirty();
 

@@ -19,12 +19,15 @@ struct StoreStatus {
     };
     Opened opened = Opened::Fine;
     bool otherCopyRunning = false;         ///< MemoryOnly because another running copy of the game has the file.
+    bool notWritable = false;              ///< MemoryOnly because the folder or file may not be written (no
+                                           ///< permission, a read-only disk).
     std::string folder;                    ///< The data folder (the store file's folder); empty in memory only.
     std::string keptCopy;                  ///< File name, in `folder`, of the old file kept aside; else empty.
     std::vector<std::string> droppedKeys;  ///< Salvaged: the keys whose values were dropped.
     std::string reason;                    ///< Why, in words, as logged.
     bool savesFailing = false;             ///< The last save failed (disk full...); the values wait in memory.
     std::string saveError;                 ///< Why the last save failed, as logged; empty while saves succeed.
+    bool diskFull = false;                 ///< The last save failed for want of room on the disk.
     unsigned serial = 0;                   ///< Grows at every change of the above, so a reader can spot news.
 };
 

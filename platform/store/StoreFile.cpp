@@ -239,6 +239,10 @@ StoreFile::Opened StoreFile::open(const std::string& path) {
     auto fail = [&result, &db](Failure failure, std::string reason) {
         result.failure = failure;
         result.locked = db != nullptr && (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY;
+        const int systemErrno = db != nullptr ? sqlite3_system_errno(db) : 0;
+        result.notWritable = db != nullptr && failure == Failure::CannotUse &&
+                             ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_READONLY || systemErrno == EACCES ||
+                              systemErrno == EPERM || systemErrno == EROFS);
         result.reason = std::move(reason);
         return std::move(result);
     };
@@ -402,6 +406,8 @@ StoreFile::~StoreFile() {
 
 std::string StoreFile::failWrite(const char* step) {
     std::string reason = std::string(step) + ": " + errorText(m_db);
+    m_diskFull = (sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_FULL || sqlite3_system_errno(m_db) == ENOSPC ||
+                 sqlite3_system_errno(m_db) == EDQUOT;
     if (!sqlite3_get_autocommit(m_db)) {
         sqlite3_step(m_rollback);
         sqlite3_reset(m_rollback);
@@ -413,6 +419,7 @@ std::string StoreFile::writeDirty(const Entries& entries) {
     // In WAL mode SQLite goes on writing into a file that was deleted or renamed, and all of it would be lost
     // with the old inode: ask it to compare the inode at the path with the one it holds (one stat call).
     int moved = 0;
+    m_diskFull = false;
     if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0) {
         return "the file was moved or deleted while the game was running";
     }

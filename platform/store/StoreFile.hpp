@@ -51,6 +51,7 @@ public:
         Entries entries;     ///< The values read from the file (also kept when only the write set-up failed).
         std::vector<Dropped> dropped;  ///< Salvage: the values that could not be read.
         bool locked = false;           ///< CannotUse because another connection (a running copy) holds the file.
+        bool notWritable = false;      ///< CannotUse for want of permission or on a read-only disk.
     };
 
     /// Opens (creating it if absent) and checks the store file at `path`, whose folder must exist: SQLite
@@ -66,6 +67,8 @@ public:
     /// Writes every dirty entry in one transaction. Returns an empty string on success, else the reason (the
     /// transaction is rolled back, the file keeps its previous content). Does not touch the dirty marks.
     std::string writeDirty(const Entries& entries);
+    /// The last writeDirty failed because the disk (or the file system's quota) is full.
+    bool lastWriteFoundDiskFull() const { return m_diskFull; }
 
 private:
     explicit StoreFile(sqlite3* db) : m_db(db) {}
@@ -76,6 +79,7 @@ private:
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_rollback = nullptr;
+    bool m_diskFull = false;
 };
 
 }  // namespace platform::store_detail

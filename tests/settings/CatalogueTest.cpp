@@ -77,6 +77,26 @@ const std::vector<CodeText>& codeTexts() {
         {"ad.earned", "mainmenu", "/Canvas/AdVideo/Status", {{"coins", "2000"}}},
         {"ad.closeNoReward", "mainmenu", "/Canvas/AdVideo/CloseButton", {}},
         {"common.close", "mainmenu", "/Canvas/AdVideo/CloseButton", {}},
+        // The progress banner: the cause, what it means, the folder (a typical one; a longer one is shrunk).
+        {"progress.otherCopy", "mainmenu", "/Canvas/ProgressBanner/Box/Message", {}},
+        {"progress.movedAside", "mainmenu", "/Canvas/ProgressBanner/Box/Message", {}},
+        {"progress.salvaged", "mainmenu", "/Canvas/ProgressBanner/Box/Message", {}},
+        {"progress.notWritable", "mainmenu", "/Canvas/ProgressBanner/Box/Message", {}},
+        {"progress.cannotUse", "mainmenu", "/Canvas/ProgressBanner/Box/Message", {}},
+        {"progress.diskFull", "mainmenu", "/Canvas/ProgressBanner/Box/Message", {}},
+        {"progress.saveFailed", "mainmenu", "/Canvas/ProgressBanner/Box/Message", {}},
+        {"progress.otherCopyDetail", "mainmenu", "/Canvas/ProgressBanner/Box/Detail", {}},
+        {"progress.movedAsideDetail", "mainmenu", "/Canvas/ProgressBanner/Box/Detail",
+         {{"file", "progress.db.corrupt-20261226T013000-2"}}},
+        {"progress.salvagedDetail", "mainmenu", "/Canvas/ProgressBanner/Box/Detail",
+         {{"file", "progress.db.corrupt-20261226T013000-2"}}},
+        {"progress.notWritableDetail", "mainmenu", "/Canvas/ProgressBanner/Box/Detail", {}},
+        {"progress.seeLog", "mainmenu", "/Canvas/ProgressBanner/Box/Detail",
+         {{"log", "/home/player/.local/state/driftgarage/driftgarage.log"}}},
+        {"progress.diskFullDetail", "mainmenu", "/Canvas/ProgressBanner/Box/Detail", {}},
+        {"progress.saveFailedDetail", "mainmenu", "/Canvas/ProgressBanner/Box/Detail", {}},
+        {"progress.folder", "mainmenu", "/Canvas/ProgressBanner/Box/Folder",
+         {{"folder", "/home/player/.local/share/driftgarage"}}},
     };
     return list;
 }

@@ -109,6 +109,15 @@ int runOnSmallDisk(const fs::path& folder, int out) {
     if (money != kSaves * kCoinsPerSave) fault("the next start finds " + std::to_string(money) + " coins");
     const std::vector<std::string> lines = storetest::storeLogLines();
     for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 3); ++i) fault("log: " + lines[i]);
+
+    // No room left at all: the save fails, and the store tells the player why.
+    writeFile(folder / "other-program-fill", freeBytes(folder));  // stops when the disk is full
+    reopened->setText("Plate", std::string(256 * 1024, 'x'));
+    if (reopened->save()) {
+        fault("a save that needs more room than the disk has succeeded");
+    } else if (!reopened->status().savesFailing || !reopened->status().diskFull) {
+        fault("a save that failed on a full disk is not told as one: " + reopened->status().saveError);
+    }
     return 0;
 }
 

@@ -644,7 +644,9 @@ TEST_F(StoreFileTest, PermissionProblemsAreNamedAsSuch) {
     std::string lines = storeLinesAsUser([this] {
         auto s = Store::open(path());
         if (!s->path().empty()) platform::logLine("store", "unexpected: the store has a file");
+        if (!s->status().notWritable) platform::logLine("store", "unexpected: not told as a folder it may not write");
     });
+    EXPECT_EQ(lines.find("unexpected"), std::string::npos) << lines;
     EXPECT_NE(lines.find("no permission to create a file in its folder " + folder().string()), std::string::npos)
         << lines;
     EXPECT_NE(lines.find("Permission denied"), std::string::npos) << lines;
@@ -653,8 +655,11 @@ TEST_F(StoreFileTest, PermissionProblemsAreNamedAsSuch) {
     fs::permissions(folder(), fs::perms::all);
     ASSERT_NO_FATAL_FAILURE(writePlayerStore(path()));
     fs::permissions(path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    lines = storeLinesAsUser([this] { Store::open(path()); });
+    lines = storeLinesAsUser([this] {
+        if (!Store::open(path())->status().notWritable) platform::logLine("store", "unexpected: not told as such");
+    });
     EXPECT_NE(lines.find("no permission to read and write it"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("unexpected"), std::string::npos) << lines;
     EXPECT_TRUE(asideFiles().empty());
 }
 
