@@ -11,6 +11,7 @@
 # CI run can keep it between steps.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$ROOT/scripts/common.sh"
 OUT="${WEB_BUILD_DIR:-$ROOT/build-web}"
 DEPS="${WEB_DEPS_DIR:-$OUT/deps}"
 SRC="$OUT/src"
@@ -30,19 +31,6 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 log() { echo "== web: $*"; }
-
-# --- Debian packages ---------------------------------------------------------------------------------------
-install_web_packages() {
-    local pkgs missing=()
-    mapfile -t pkgs < <(grep -v '^#' "$ROOT/scripts/packages-web.txt" | sed '/^\s*$/d')
-    for p in "${pkgs[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    log "installing ${#missing[@]} Debian packages: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-}
 
 # apt-get source needs deb-src lines: one file beside the system's, for the same archives and suites.
 ensure_deb_src() {
@@ -290,7 +278,7 @@ build_game() {
         "gzipped $(gzip -9c "$SITE/driftgarage.wasm" | wc -c) B; data $(stat -c %s "$SITE/driftgarage.data") B)"
 }
 
-install_web_packages
+install_packages build web
 ensure_deb_src
 setup_emscripten
 build_deps

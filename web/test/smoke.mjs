@@ -1,10 +1,12 @@
 // Smoke test of the browser build in headless Chromium, as a phone would run it: 844x390 CSS px at a device
-// pixel ratio of 3 with touch. Loads the page (any console error fails the test), taps the admin button for
-// coins, PLAY and a drive mode, holds the pedal with one finger while a second one steers, reads a speed above 0
-// from the game, presses S and checks the downloaded picture, checks that the page itself is drawn, then
-// reloads and finds the coins kept.
+// pixel ratio of 3 with touch. Loads the page (any console error fails the test), checks that the first tap
+// lets sound play and asks for full screen, taps PLAY and a drive mode, holds the pedal with one finger while a
+// second one steers and a third pulls the hand brake, reads a speed above 0 and the coins of the slide from the
+// game, presses S and checks the downloaded picture, checks that the page itself is drawn, then reloads and
+// finds the coins kept.
 //
 //   node smoke.mjs SITE_DIR [--frames OUT.json]
+// DG_WEB_RATIO sets the device pixel ratio (default 3).
 // CHROMIUM names the browser (default: chromium on PATH). Prints the first-frame time and the frame rate.
 import { createServer } from 'node:http';
 import { execFileSync } from 'node:child_process';
@@ -16,7 +18,7 @@ import puppeteer from 'puppeteer-core';
 
 const site = resolve(process.argv[2] || '../../build-web/site');
 const framesOut = process.argv.indexOf('--frames') > 0 ? process.argv[process.argv.indexOf('--frames') + 1] : '';
-const WIDTH = 844, HEIGHT = 390, RATIO = 3;
+const WIDTH = 844, HEIGHT = 390, RATIO = Number(process.env.DG_WEB_RATIO || 3);  // a phone in landscape
 
 function fail(why) {
   console.error('web smoke test FAILED: ' + why);
@@ -144,18 +146,29 @@ try {
   const firstFrameMs = await waitFor('the first frame', () => page.evaluate(() => window.dgTimes.firstFrameMs));
   step(`first frame drawn ${Math.round(firstFrameMs)} ms after the page started loading`);
   await waitScene('mainmenu');
-  const canvasPx = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio]);
-  step(`canvas ${canvasPx[0]}x${canvasPx[1]} px for a device pixel ratio of ${canvasPx[2]}`);
-  if (canvasPx[0] >= WIDTH * RATIO || canvasPx[0] <= WIDTH) fail('the canvas pixel ratio is not capped between 1 and the device\'s');
+  const canvasPx = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio, Module.maxPixelRatio]);
+  step(`canvas ${canvasPx[0]}x${canvasPx[1]} px for a device pixel ratio of ${canvasPx[2]} (capped at ${canvasPx[3]})`);
+  const drawnRatio = Math.min(RATIO, canvasPx[3]);
+  if (!(canvasPx[3] > 1 && canvasPx[3] < 3)) fail('the page caps the canvas pixel ratio at ' + canvasPx[3]);
+  if (canvasPx[0] !== Math.round(WIDTH * drawnRatio) || canvasPx[1] !== Math.round(HEIGHT * drawnRatio))
+    fail(`the canvas is not the page's size at a pixel ratio of ${drawnRatio}`);
 
-  // 2. Coins from the admin button (a tap, at pixel ratio 3).
   const before = await money();
-  await tap('/Canvas/UiEdit/AdminButton');
-  const coins = await waitFor('the admin coins', async () => { const m = await money(); return m >= before + 100000 ? m : 0; });
-  step(`tapped the admin button: ${before} -> ${coins} coins`);
-
-  // 3. PLAY, a drive mode, the pedal held by one finger while another steers.
+  // 2. The first tap (on PLAY) lets sound play and, on a phone, asks for full screen (and landscape).
+  const gesture = () => page.evaluate(() => ({
+    audio: typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx ? AL.currentCtx.audioCtx.state : 'none',
+    fullscreen: !!document.fullscreenElement }));
+  // Headless Chromium lets sound play before any gesture, so the test holds it as a phone's browser would.
+  await page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.suspend() : null));
+  const beforeTap = await gesture();
+  step(`before the first tap: sound ${beforeTap.audio}, full screen ${beforeTap.fullscreen}`);
+  if (beforeTap.audio !== 'suspended') fail('the game opened no sound (' + beforeTap.audio + ')');
   await tap('/Canvas/UiEdit/PlayButton');
+  const afterTap = await waitFor('sound after the first tap', async () => { const g = await gesture(); return g.audio === 'running' ? g : null; }, 5);
+  step(`after the first tap: sound ${afterTap.audio}, full screen ${afterTap.fullscreen}`);
+  if (!afterTap.fullscreen) fail('the first tap on a phone did not ask for full screen');
+
+  // 3. PLAY led on; a drive mode, the pedal held by one finger while another steers.
   await waitScene('modeselect');
   await tap('/Canvas/DriftButton');
   await waitScene('roads');
@@ -167,7 +180,7 @@ try {
   const pedal = { x: gas.x, y: gas.y, id: 90 };
   const finger = { x: steer.x, y: onWheel ? steer.y - steer.h * 0.35 : steer.y, id: 91 };  // the wheel's rim, on top
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [pedal] });
-  await new Promise((ok) => setTimeout(ok, 300));
+  await new Promise((ok) => setTimeout(ok, 3000));  // up to speed first
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [pedal, finger] });
   const frames0 = await page.evaluate(() => Module.ccall('dg_frames', 'number', [], []));
   const t0 = Date.now();
@@ -184,15 +197,24 @@ try {
        `speed ${speed.toFixed(1)} km/h, steer ${steering.toFixed(1)} degrees; ${(frames / seconds).toFixed(1)} frames/s`);
   if (!(speed > 0)) fail('the car did not move with the pedal held (speed ' + speed + ')');
   if (!(Math.abs(steering) > 0)) fail('the second finger did not steer (steer angle ' + steering + ')');
+  // A third finger on the hand brake while the car turns: a slide, which earns coins.
+  const brake = await centre('brake');
+  const held = [pedal, { ...finger, x: finger.x + (onWheel ? 10 * steer.w * 0.03 : 0) }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [...held, { x: brake.x, y: brake.y, id: 92 }] });
+  const earned = await waitFor('coins for a slide', async () => ((await money()) > Math.max(before, 0) ? await money() : 0), 20);
+  step(`slid with the hand brake: ${Math.max(before, 0)} -> ${earned} coins`);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  if (framesOut) writeFileSync(framesOut, JSON.stringify({ firstFrameMs, framesPerSecond: frames / seconds, width: WIDTH, height: HEIGHT, ratio: RATIO, steering }));
+  if (framesOut) writeFileSync(framesOut, JSON.stringify({ firstFrameMs, framesPerSecond: frames / seconds, width: WIDTH, height: HEIGHT, ratio: RATIO, canvas: canvasPx.slice(0, 2), steering }));
 
   // 4. S saves screenshot.png as a download; the page itself is drawn too.
   await page.keyboard.press('s');
   const shot = await waitFor('screenshot.png in the downloads', () => readdirSync(downloads).includes('screenshot.png') &&
     !readdirSync(downloads).some((f) => f.endsWith('.crdownload')));
   if (shot) checkDrawn(readFileSync(join(downloads, 'screenshot.png')), 'downloaded screenshot.png');
-  checkDrawn(await page.screenshot({ type: 'png' }), 'the page');
+  if (process.env.DG_WEB_KEEP) writeFileSync(join(process.env.DG_WEB_KEEP, 'web-screenshot.png'), readFileSync(join(downloads, 'screenshot.png')));
+  const pagePng = Buffer.from(await page.screenshot({ type: 'png' }));
+  if (process.env.DG_WEB_KEEP) writeFileSync(join(process.env.DG_WEB_KEEP, 'web-page.png'), pagePng);
+  checkDrawn(pagePng, 'the page');
 
   // 5. Reload: the coins are kept (the copy into IndexedDB runs at most 250 ms after the last commit).
   let last = await money();
