@@ -95,8 +95,8 @@ void CarControl::drifting() {
     RR->brakeTorque = brakeTorque;
     RL->brakeTorque = brakeTorque;
     // The rear wheels keep the torque of the last step without the button, but the limiter still watches it.
-    RR->motorTorque = limitedMotor(m_heldMotor);
-    RL->motorTorque = limitedMotor(m_heldMotor);
+    RR->motorTorque = limitedMotor(m_heldMotor, *RR);
+    RL->motorTorque = limitedMotor(m_heldMotor, *RL);
 }
 
 void CarControl::nondrifting() {
@@ -108,16 +108,20 @@ void CarControl::nondrifting() {
     RR->sidewaysFriction = RRside;
     RL->sidewaysFriction = RLside;
     m_heldMotor = Motor;
-    RR->motorTorque = limitedMotor(Motor);
-    RL->motorTorque = limitedMotor(Motor);
+    RR->motorTorque = limitedMotor(Motor, *RR);
+    RL->motorTorque = limitedMotor(Motor, *RL);
     RR->brakeTorque = 0.0f;
     RL->brakeTorque = 0.0f;
 }
 
-float CarControl::limitedMotor(float motor) const {
+float CarControl::limitedMotor(float motor, const platform::WheelCollider& wheel) const {
     if (motor >= 0.0f) return motor;
     const float band = std::max(reverseLimiterBand, 0.1f);
-    return motor * platform::clamp01((reverseSpeedLimit + m_forwardKmh) / band);
+    // Neither the car nor the wheel's rim gets past the limit backwards: a wheel spun up in reverse loses its
+    // sideways grip, and a reversing car with the wheel turned would swing round.
+    const float rimKmh = wheel.angularVelocity() * wheel.radius * 3.6f;
+    const float back = std::max(-m_forwardKmh, -rimKmh);
+    return motor * platform::clamp01((reverseSpeedLimit - back) / band);
 }
 
 void CarControl::Wheel() {

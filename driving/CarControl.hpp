@@ -28,7 +28,8 @@ public:
     float maxSpeed = 0.0f;          ///< Motor torque at full throttle, N·m (a torque, despite the name).
     float maxSpeedRotation = 0.0f;  ///< Steer angle at full lock, degrees.
     /// Reverse limiter of the drivetrain, km/h backwards, > 0: reverse torque fades out over the last
-    /// `reverseLimiterBand` below it and is cut beyond, as an engine at its rev limit in reverse gear would.
+    /// `reverseLimiterBand` below it and is cut beyond, as an engine at its rev limit in reverse gear would; it
+    /// watches both the car's speed and each rear wheel's rim speed.
     /// `Motor` itself stays as computed; only the torque the rear wheels get is limited.
     float reverseSpeedLimit = 40.0f;
     float reverseLimiterBand = 4.0f;  ///< km/h, > 0.
@@ -58,8 +59,9 @@ private:
     void drifting();
     void nondrifting();
     void Wheel();
-    /// The rear wheels' motor torque for `motor` (N·m) at this step's forward speed.
-    float limitedMotor(float motor) const;
+    /// The motor torque `wheel` gets for `motor` (N·m): reverse torque fades out as the car or the wheel's rim
+    /// nears the reverse limit.
+    float limitedMotor(float motor, const platform::WheelCollider& wheel) const;
 
     float m_forwardKmh = 0.0f;  ///< Speed along the body's forward axis this step, km/h.
     float m_heldMotor = 0.0f;   ///< Motor torque the rear wheels last got from the button-up branch, N·m.

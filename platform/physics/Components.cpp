@@ -395,6 +395,7 @@ void WheelCollider::describe(Describer<WheelCollider>& d) {
     d.field("wheelDampingRate", &WheelCollider::wheelDampingRate);
     d.field("suspensionDistance", &WheelCollider::suspensionDistance);
     d.field("forceAppPointDistance", &WheelCollider::forceAppPointDistance).field("center", &WheelCollider::center);
+    d.field("maxForceAppPointDistance", &WheelCollider::maxForceAppPointDistance);
     d.field("suspensionSpring", &WheelCollider::suspensionSpring);
     d.field("forwardFriction", &WheelCollider::forwardFriction);
     d.field("sidewaysFriction", &WheelCollider::sidewaysFriction);

@@ -198,7 +198,7 @@ void WheelCollider::refreshSprungMass() const {
 float WheelCollider::effectiveForceAppPointDistance() const {
     const float travelAboveBase = (1.0f - clamp01(suspensionSpring.targetPosition)) * std::max(0.0f, suspensionDistance) +
                                   std::max(0.0f, radius);
-    return clampf(forceAppPointDistance, 0.0f, travelAboveBase);
+    return clampf(forceAppPointDistance, 0.0f, std::min(travelAboveBase, std::max(0.0f, maxForceAppPointDistance)));
 }
 
 bool WheelCollider::getGroundHit(WheelHit& hit) const {
@@ -286,7 +286,31 @@ void WheelCollider::simulate(RigidBody& body, float h) {
     const float vy = dot(vc, s);
     const float den = std::max(std::abs(vx), kMinSlipSpeed);
 
-    // 4. Spin: I·ω̇ = T_motor − F_x·r − b·ω, with the brake and rolling resistance as a torque that stops the
+    // 4. Combined slip: each slip is measured against the slip of its own curve's peak, and the tyre works on
+    // the resultant σ = |(σx, σy)|: each curve is evaluated at that combined slip and the force shares it in the
+    // direction of the slip. A tyre sliding sideways so has little left to drive or brake with, and a wheel
+    // spun up or locked by its torque loses its sideways grip, which is what lets the rear step out.
+    const float xeX = std::max(forwardFriction.extremumSlip, 1e-3f);
+    const float xeY = std::max(sidewaysFriction.extremumSlip, 1e-3f);
+    const float slipY = std::atan(vy / den);
+    const float sigmaY = slipY / xeY;
+    // The forward force (N, along f) at slip ratio sx for this step's sideways slip, and d|F_x|/d(sx) >= 0.
+    auto forwardForce = [&](float sx, float& slope) {
+        const float sigmaX = sx / xeX;
+        const float sigma2 = sigmaX * sigmaX + sigmaY * sigmaY;
+        if (sigma2 < 1e-12f) {
+            slope = fz * forwardFriction.stiffness * curveSlope(forwardFriction, 0.0f);
+            return 0.0f;
+        }
+        const float sigma = std::sqrt(sigma2);
+        const float curve = forwardFriction.evaluate(sigma * xeX);
+        const float gSlope = forwardFriction.stiffness * curveSlope(forwardFriction, sigma * xeX);
+        const float along = sigmaX / sigma;
+        slope = std::max(0.0f, fz * (gSlope * along * along + curve * sigmaY * sigmaY / (sigma2 * sigma) / xeX));
+        return fz * curve * along;
+    };
+
+    // 5. Spin: I·ω̇ = T_motor − F_x·r − b·ω, with the brake and rolling resistance as a torque that stops the
     // wheel but cannot turn it backwards; linearly implicit in the tyre force so stiff tyres stay stable.
     const float fwdPeak = forwardFriction.stiffness * forwardFriction.extremumValue;
     const float stopTorque = std::max(0.0f, brakeTorque) + std::max(0.0f, rollingResistance) * fz * r;
@@ -294,10 +318,9 @@ void WheelCollider::simulate(RigidBody& body, float h) {
     float w = m_omega;
     bool held = false;
     for (int i = 0; i < kSpinSubsteps; ++i) {
-        const float sx = (w * r - vx) / den;
-        const float fx = fz * sgn(sx) * forwardFriction.evaluate(sx);
-        const float slope = std::max(0.0f, fz * forwardFriction.stiffness * curveSlope(forwardFriction, sx) * r / den);
-        const float denom = inertia + hs * (r * slope + wheelDampingRate);
+        float slope = 0.0f;
+        const float fx = forwardForce((w * r - vx) / den, slope);
+        const float denom = inertia + hs * (r * slope * r / den + wheelDampingRate);
         const float wFree = w + hs * (motorTorque - fx * r - wheelDampingRate * w) / denom;
         const float stop = hs * stopTorque / denom;
         held = std::abs(wFree) <= stop;
@@ -307,12 +330,17 @@ void WheelCollider::simulate(RigidBody& body, float h) {
     m_spinAngle = std::fmod(m_spinAngle + m_omega * h, kTwoPi);
     if (m_spinAngle < 0) m_spinAngle += kTwoPi;
 
-    // 5. Slips and tyre forces (on the car: +f drives, −s opposes sliding to the right).
+    // Slips and tyre forces (on the car: +f drives, −s opposes sliding to the right).
     const float slipX = (m_omega * r - vx) / den;
-    const float slipY = std::atan(vy / den);
-    float fx = fz * sgn(slipX) * forwardFriction.evaluate(slipX);
-    float fy = -fz * sgn(slipY) * sidewaysFriction.evaluate(slipY);
-    // Friction ellipse: the two forces share one grip budget.
+    float unusedSlope = 0.0f;
+    float fx = forwardForce(slipX, unusedSlope);
+    float fy = 0.0f;
+    {
+        const float sigmaX = slipX / xeX;
+        const float sigma = std::sqrt(sigmaX * sigmaX + sigmaY * sigmaY);
+        if (sigma > 1e-6f) fy = -fz * sidewaysFriction.evaluate(sigma * xeY) * sigmaY / sigma;
+    }
+    // Friction ellipse: the two forces never exceed one grip budget together.
     const float sidePeak = sidewaysFriction.stiffness * sidewaysFriction.extremumValue;
     if (fz > 0.0f && fwdPeak > 0.0f && sidePeak > 0.0f) {
         const float ex = fx / (fwdPeak * fz);

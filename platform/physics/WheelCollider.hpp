@@ -82,6 +82,9 @@ public:
     /// Where tyre forces act: metres above the wheel's base at rest, along the suspension (kept between the
     /// base and the mount; see docs/wheel-model.md).
     float forceAppPointDistance = 0.0f;
+    /// The highest the force application point may sit above the wheel's base at rest, m, >= 0: the height of the
+    /// suspension's roll centre, which a car's linkage keeps near the road. The mount bounds it as well.
+    float maxForceAppPointDistance = 10.0f;
     Vec3 center;                        ///< Mount offset in the object's frame, m.
     JointSpring suspensionSpring;
     WheelFrictionCurve forwardFriction;

@@ -44,6 +44,7 @@ TEST_F(TrackTest, MotorTorqueIsHalfForwardAndFullInReverse) {
 TEST_F(TrackTest, BrakeHeldKeepsTheLastMotorTorqueAndReleaseRestoresGrip) {
     load(0, 1.0f);  // Drift: rear stiffness 1 with the button up
     const float maxSpeed = control().maxSpeed;
+    const platform::WheelFrictionCurve scene = wheel("RR").sidewaysFriction;
     axes(1.0f, 0.0f);
     oneStep(*m_engine);
     EXPECT_FLOAT_EQ(wheel("RR").sidewaysFriction.stiffness, 1.0f);
@@ -68,36 +69,40 @@ TEST_F(TrackTest, BrakeHeldKeepsTheLastMotorTorqueAndReleaseRestoresGrip) {
         EXPECT_FLOAT_EQ(wheel(w).sidewaysFriction.stiffness, 1.0f) << w;
     }
     // Only the stiffness of the rear curves is written; the other four values stay the scene's.
-    EXPECT_FLOAT_EQ(wheel("RR").sidewaysFriction.extremumSlip, 0.2f);
-    EXPECT_FLOAT_EQ(wheel("RR").sidewaysFriction.asymptoteValue, 0.75f);
+    EXPECT_FLOAT_EQ(wheel("RR").sidewaysFriction.extremumSlip, scene.extremumSlip);
+    EXPECT_FLOAT_EQ(wheel("RR").sidewaysFriction.asymptoteValue, scene.asymptoteValue);
 }
 
 TEST_F(TrackTest, ReverseLimiterFadesTheRearTorqueNearTheLimitWithOrWithoutTheButton) {
-    load(0, 2.0f);
-    seconds(1.0f);
-    const float maxSpeed = control().maxSpeed;
-    const float limit = control().reverseSpeedLimit;
-    const float band = control().reverseLimiterBand;
-    ASSERT_FLOAT_EQ(limit, 40.0f);
     struct Row {
         float backKmh;   // speed backwards, km/h
         float vertical;  // throttle
         bool button;     // brake button held (the rear keeps its last torque)
         float share;     // of the full reverse torque the rear wheels get
     };
+    const float limit = 25.0f, band = 4.0f;
     const Row rows[] = {
         {limit - band - 1.0f, -1.0f, false, 1.0f},  // below the band: all of it
         {limit - band * 0.5f, -1.0f, false, 0.5f},  // half way through the band
         {limit + 1.0f, -1.0f, false, 0.0f},         // beyond the limit: cut
         {limit + 1.0f, -1.0f, true, 0.0f},          // cut too while the button holds the old torque
-        {limit - band - 1.0f, -1.0f, true, 1.0f},   // and back when slower
+        {limit - band - 1.0f, -1.0f, true, 1.0f},   // and not while slower
         {limit + 10.0f, 1.0f, false, -0.5f},        // forward torque is never limited
     };
     for (const Row& r : rows) {
-        if (r.button) brakeButton().brake();
-        else brakeButton().stopbrake();
+        // A car at rest with wheels at rest, whose rear tyres grip far beyond the torque (so that the rims roll
+        // with the car), given the row's speed for one step.
+        load(0, 2.0f);
+        seconds(0.5f);
+        ASSERT_FLOAT_EQ(control().reverseSpeedLimit, limit);
+        ASSERT_FLOAT_EQ(control().reverseLimiterBand, band);
+        const float maxSpeed = control().maxSpeed;
+        for (const char* w : {"RR", "RL"}) wheel(w).forwardFriction.stiffness = 20.0f;
         axes(r.vertical, 0.0f);
-        place(car().transform().position());
+        if (r.button) {
+            oneStep(*m_engine);  // the torque the button then holds
+            brakeButton().brake();
+        }
         body().setVelocity({0, 0, -r.backKmh / 3.6f});
         oneStep(*m_engine);
         EXPECT_FLOAT_EQ(control().Motor, r.vertical < 0 ? -maxSpeed : 0.5f * maxSpeed);  // Motor itself is kept

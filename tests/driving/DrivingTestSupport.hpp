@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -104,6 +105,52 @@ protected:
         }
         return m;
     }
+    /// Body slip angle: the horizontal velocity's angle from the nose, degrees, positive to the right; 0 below
+    /// 2 m/s, where the angle means nothing.
+    float bodySlip() {
+        const platform::Vec3 v = body().velocity();
+        const float vf = platform::dot(v, car().transform().forward());
+        const float vr = platform::dot(v, car().transform().right());
+        if (std::sqrt(vf * vf + vr * vr) < 2.0f) return 0.0f;
+        return std::atan2(vr, vf) * platform::kRadToDeg;
+    }
+    /// The velocity's angle from the body's axis either way along it (a car reversing straight reads 0), 0..90°.
+    float axisSlip() {
+        const float b = std::abs(bodySlip());
+        return std::min(b, 180.0f - b);
+    }
+    /// Tilt of the body from upright, degrees.
+    float tilt() { return std::acos(std::clamp(car().transform().up().y, -1.0f, 1.0f)) * platform::kRadToDeg; }
+    /// Whether both right-hand wheels are off the ground (the inner ones in a turn to the right).
+    bool rightWheelsUp() { return !wheel("FR").isGrounded() && !wheel("RR").isGrounded(); }
+
+    /// A simple drifting driver for one frame: full throttle, and the front wheels aimed along the front axle's
+    /// motion, turned further out the more the body slip exceeds `targetDeg` (signed, the side the slide is on)
+    /// and against the slip's growth: a proportional-derivative counter-steer on the body slip angle.
+    void counterSteer(float targetDeg) {
+        const float slip = bodySlip();
+        const float rate = (slip - m_lastSlip) / kFrame;
+        m_lastSlip = slip;
+        const platform::Vec3 axle = (wheel("FL").transform().position() + wheel("FR").transform().position()) * 0.5f;
+        const platform::Vec3 va = body().pointVelocity(axle);
+        const float axleDeg = std::atan2(platform::dot(va, car().transform().right()),
+                                         platform::dot(va, car().transform().forward())) *
+                              platform::kRadToDeg;
+        const float want = axleDeg + kSteerGain * (slip - targetDeg) + kSteerDamping * rate;
+        axes(1.0f, std::clamp(want / control().maxSpeedRotation, -1.0f, 1.0f));
+        frames(1);
+    }
+    /// Kicks a slide to the left (the tail out to the right, positive body slip) at the speed the car has: the
+    /// brake button held for 0.4 s with the wheel at half lock left, off the throttle.
+    void kickSlide() {
+        axes(0.0f, -0.5f);
+        frames(2);
+        brakeButton().brake();
+        seconds(0.4f);
+        brakeButton().stopbrake();
+        m_lastSlip = bodySlip();
+    }
+
     /// Puts the car at `position` facing along +z rotated by `yawDeg`, at rest.
     void place(const platform::Vec3& position, float yawDeg = 0.0f) {
         car().transform().setRotation(platform::Quat::euler(0, yawDeg, 0));
@@ -112,6 +159,9 @@ protected:
         body().setAngularVelocity({});
     }
 
+    static constexpr float kSteerGain = 1.0f;     ///< Steer degrees per degree of slip beyond the target.
+    static constexpr float kSteerDamping = 0.3f;  ///< Steer degrees per degree/s of slip growth.
+    float m_lastSlip = 0.0f;
     platform::PhysicsSystem m_physics;  // before the engine: the engine unloads through it
     std::unique_ptr<platform::Engine> m_engine;
     platform::Object* m_car = nullptr;

@@ -35,10 +35,10 @@ TEST_P(Handling, ReachesSixtyWithinTenSecondsAndASensibleTopSpeed) {
     seconds(40.0f);
     const float top = control().speed;
     std::printf("[ %s ] 0-60 km/h %.2f s, speed after 40 more s %.1f km/h\n", GetParam().name, t60, top);
-    EXPECT_LT(t60, 10.0f);
-    EXPECT_GT(t60, 4.0f);  // a Soviet saloon, not a racing car
-    EXPECT_GT(top, 110.0f);
-    EXPECT_LT(top, 180.0f);
+    EXPECT_GE(t60, 6.8f);  // 7.1-7.3 s today
+    EXPECT_LE(t60, 7.6f);
+    EXPECT_GE(top, 130.0f);  // 137-138 km/h today
+    EXPECT_LE(top, 145.0f);
     EXPECT_NEAR(body().velocity().x, 0.0f, 0.5f);  // and straight
 }
 
@@ -50,7 +50,7 @@ TEST_P(Handling, ReversesUpToTheLimiterAndTheReversePedalBrakes) {
     EXPECT_LT(forwardKmh(), -15.0f);
     EXPECT_TRUE(control().cam1->enabled);
     EXPECT_FALSE(control().cam2->enabled);
-    // Held: the limiter keeps it at 40 km/h backwards, with the full reverse torque still asked for.
+    // Held: the limiter keeps it at its limit backwards, with the full reverse torque still asked for.
     float fastestBack = 0.0f;
     for (int i = 0; i < 15 * 60; ++i) {
         frames(1);
@@ -58,8 +58,8 @@ TEST_P(Handling, ReversesUpToTheLimiterAndTheReversePedalBrakes) {
     }
     EXPECT_FLOAT_EQ(control().Motor, -control().maxSpeed);
     std::printf("[ %s ] reverse top speed %.1f km/h\n", GetParam().name, fastestBack);
-    EXPECT_GE(fastestBack, 38.5f);
-    EXPECT_LE(fastestBack, 40.0f);
+    EXPECT_GE(fastestBack, control().reverseSpeedLimit - 1.0f);
+    EXPECT_LE(fastestBack, control().reverseSpeedLimit);
 
     // From 60 km/h forwards the reverse pedal is the brake: the rear wheels pull against the road.
     axes(1.0f, 0.0f);
@@ -174,37 +174,6 @@ TEST_P(Handling, DriftModeSlidesMoreReadilyThanNormal) {
     EXPECT_GT(largest[0], 1.5f * largest[1]);
 }
 
-TEST_P(Handling, TwoWheelModeLiftsTheInnerWheelsNormalModeDoesNot) {
-    float lifted[2] = {0, 0};
-    float upright[2] = {0, 0};
-    const float modes[2] = {3.0f, 2.0f};
-    for (int m = 0; m < 2; ++m) {
-        load(GetParam().index, modes[m]);
-        seconds(0.5f);
-        axes(1.0f, 0.0f);
-        until(20.0f, [&] { return control().speed >= 50.0f; });
-        // A sharp turn to the right on the throttle: the left wheels are the outer ones, the right the inner.
-        axes(1.0f, 1.0f);
-        float run = 0.0f;
-        for (int i = 0; i < 240; ++i) {
-            frames(1);
-            const bool up = !wheel("FR").isGrounded() && !wheel("RR").isGrounded();
-            run = up ? run + drivingtest::kFrame : 0.0f;
-            lifted[m] = std::max(lifted[m], run);
-        }
-        // Straightened, it comes down on four wheels rather than rolling over.
-        axes(0.0f, 0.0f);
-        seconds(3.0f);
-        upright[m] = car().transform().up().y;
-    }
-    std::printf("[ %s ] longest time on the outer wheels: Two-wheel %.2f s, Normal %.2f s\n", GetParam().name,
-                lifted[0], lifted[1]);
-    EXPECT_GE(lifted[0], 0.5f);
-    EXPECT_EQ(lifted[1], 0.0f);
-    EXPECT_GT(upright[0], 0.95f);
-    EXPECT_GT(upright[1], 0.95f);
-}
-
 TEST_P(Handling, TwoWheelModeRidesASustainedTurnOnTwoWheelsWithoutRollingOver) {
     // Half lock on the throttle for 4 s at three speeds: the raised centre of mass lifts the inner wheels and
     // keeps them up, the roll assist holds the body short of tipping over, and straightened it lands upright.
@@ -296,6 +265,164 @@ TEST_P(Handling, ParkedCarStaysPutOnTheFlatAndHoldsOnTheSlopeWithTheBrake) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCars, Handling, ::testing::ValuesIn(kCars), carName);
+
+namespace {
+
+/// A turn at 60 km/h on the throttle, by car, mode and lock, and what it must give.
+struct TurnCase {
+    int car;
+    float mode;
+    float lock;      // steer input, right
+    float lateralG;  // mean lateral acceleration 0.5-1.5 s into the turn, g (±0.05)
+    bool lifts;      // both inner wheels off the ground for at least 0.5 s
+    const char* name;
+};
+const TurnCase kTurns[] = {
+    {0, 2.0f, 0.5f, 1.10f, false, "VazNormalHalfLock"},  {0, 2.0f, 1.0f, 0.82f, false, "VazNormalFullLock"},
+    {0, 1.0f, 0.5f, 0.92f, false, "VazDriftHalfLock"},   {0, 1.0f, 1.0f, 0.82f, false, "VazDriftFullLock"},
+    {0, 3.0f, 0.5f, 0.64f, true, "VazTwoWheelHalfLock"}, {0, 3.0f, 1.0f, 0.63f, true, "VazTwoWheelFullLock"},
+    {1, 2.0f, 0.5f, 1.17f, false, "NivaNormalHalfLock"}, {1, 2.0f, 1.0f, 0.92f, false, "NivaNormalFullLock"},
+    {1, 1.0f, 0.5f, 1.04f, false, "NivaDriftHalfLock"},  {1, 1.0f, 1.0f, 0.92f, false, "NivaDriftFullLock"},
+    {1, 3.0f, 0.5f, 0.62f, true, "NivaTwoWheelHalfLock"}, {1, 3.0f, 1.0f, 0.53f, true, "NivaTwoWheelFullLock"},
+};
+
+class Turn : public TrackTest, public ::testing::WithParamInterface<TurnCase> {};
+
+}  // namespace
+
+TEST_P(Turn, AtSixtyGripsTiltsOrLiftsAsItsModeShould) {
+    const TurnCase& c = GetParam();
+    load(c.car, c.mode);
+    seconds(0.5f);
+    axes(1.0f, 0.0f);
+    until(20.0f, [&] { return control().speed >= 60.0f; });
+    axes(1.0f, c.lock);
+    Vec3 last = body().velocity();
+    float lateral = 0.0f, largestTilt = 0.0f, run = 0.0f, lifted = 0.0f;
+    for (int i = 0; i < 240; ++i) {
+        frames(1);
+        const Vec3 v = body().velocity();
+        const Vec3 a = (v - last) / drivingtest::kFrame;
+        last = v;
+        const Vec3 along = normalize(Vec3{v.x, 0.0f, v.z});
+        const Vec3 ah{a.x, 0.0f, a.z};
+        if (i >= 30 && i < 90) lateral += length(ah - along * dot(ah, along)) / 9.81f / 60.0f;
+        largestTilt = std::max(largestTilt, tilt());
+        run = rightWheelsUp() ? run + drivingtest::kFrame : 0.0f;
+        lifted = std::max(lifted, run);
+    }
+    axes(0.0f, 0.0f);
+    seconds(3.0f);
+    std::printf("[ %s ] lateral %.2f g, largest tilt %.1f degrees, %.2f s on two wheels\n", c.name, lateral, largestTilt,
+                lifted);
+    EXPECT_NEAR(lateral, c.lateralG, 0.05f);
+    if (c.mode == 2.0f && c.lock == 1.0f) {  // a road car's grip at full lock
+        EXPECT_GE(lateral, 0.8f);
+        EXPECT_LE(lateral, 1.2f);
+    }
+    if (c.lifts) EXPECT_GE(lifted, 0.5f);
+    else {
+        EXPECT_EQ(lifted, 0.0f);
+        EXPECT_LT(largestTilt, 20.0f);
+    }
+    EXPECT_GT(car().transform().up().y, 0.95f) << "not back on four wheels";
+}
+
+INSTANTIATE_TEST_SUITE_P(ByCarModeAndLock, Turn, ::testing::ValuesIn(kTurns),
+                         [](const ::testing::TestParamInfo<TurnCase>& row) { return std::string(row.param.name); });
+
+TEST_P(Handling, NoSteadyInputBelowFiftySpinsANormalCarOrTipsANormalOrDriftOne) {
+    // Every steady throttle (reverse pedal included) and steer from four starting speeds, 5 s each.
+    float worstSlip = 0.0f, worstTilt = 0.0f;
+    std::string where;
+    for (float mode : {2.0f, 1.0f})
+        for (float start : {0.0f, 15.0f, 30.0f, 45.0f})
+            for (float throttle : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f})
+                for (float steer : {0.3f, 0.6f, 1.0f}) {
+                    load(GetParam().index, mode);
+                    seconds(0.5f);
+                    axes(1.0f, 0.0f);
+                    until(20.0f, [&] { return control().speed >= start; });
+                    axes(throttle, steer);
+                    for (int i = 0; i < 300; ++i) {
+                        frames(1);
+                        worstTilt = std::max(worstTilt, tilt());
+                        if (mode == 2.0f && control().speed < 50.0f && axisSlip() > worstSlip) {
+                            worstSlip = axisSlip();
+                            where = std::to_string(start) + " km/h, throttle " + std::to_string(throttle) + ", steer " +
+                                    std::to_string(steer);
+                        }
+                    }
+                }
+    std::printf("[ %s ] Normal: largest slip from the body's axis %.1f degrees (%s); largest tilt %.1f degrees\n",
+                GetParam().name, worstSlip, where.c_str(), worstTilt);
+    EXPECT_LT(worstSlip, 30.0f) << where;  // 26° today, in a reverse turn at full lock
+    EXPECT_LT(worstTilt, 10.0f);  // 8.5° on the Vaz today
+}
+
+TEST_P(Handling, DriftModeHoldsAGentleTurnAndASlideThatADriverCounterSteers) {
+    // A steady 0.1 of steer at 50 km/h on the throttle stays a turn.
+    load(GetParam().index, 1.0f);
+    seconds(0.5f);
+    axes(1.0f, 0.0f);
+    until(20.0f, [&] { return control().speed >= 50.0f; });
+    float gentle = 0.0f;
+    for (int i = 0; i < 360; ++i) {
+        axes(std::clamp(0.3f + 0.15f * (50.0f - control().speed), 0.0f, 1.0f), 0.1f);
+        frames(1);
+        gentle = std::max(gentle, axisSlip());
+    }
+    std::printf("[ %s ] Drift, steer 0.1 at 50 km/h: largest body slip %.1f degrees\n", GetParam().name, gentle);
+    EXPECT_LT(gentle, 2.0f);  // a turn, not a slide (under a degree today)
+
+    // Slides kicked with the brake button at 50, 60 and 70 km/h, held by the counter-steering driver for 5 s.
+    for (float start : {50.0f, 60.0f, 70.0f}) {
+        load(GetParam().index, 1.0f);
+        seconds(0.5f);
+        axes(1.0f, 0.0f);
+        until(20.0f, [&] { return control().speed >= start; });
+        kickSlide();
+        float inBand = 0.0f, largest = 0.0f;
+        for (int i = 0; i < 300; ++i) {
+            counterSteer(30.0f);
+            const float slip = std::abs(bodySlip());
+            if (slip >= 15.0f && slip <= 60.0f) inBand += drivingtest::kFrame;
+            largest = std::max(largest, slip);
+        }
+        std::printf("[ %s ] slide from %.0f km/h: %.2f s of 5 between 15 and 60 degrees (largest %.1f), %.0f km/h\n",
+                    GetParam().name, start, inBand, largest, control().speed);
+        EXPECT_GE(inBand, 4.2f) << start << " km/h";  // 4.4-4.8 s today
+        EXPECT_LE(largest, 25.0f) << start << " km/h";
+    }
+}
+
+TEST_P(Handling, LettingGoInADriftModeSlideAtSixtyStraightensTheCar) {
+    load(GetParam().index, 1.0f);
+    seconds(0.5f);
+    axes(1.0f, 0.0f);
+    until(20.0f, [&] { return control().speed >= 75.0f; });
+    kickSlide();
+    // Held for a second and until it has slowed to 60 km/h in the slide, then every input let go.
+    for (int i = 0; i < 60; ++i) counterSteer(30.0f);
+    until(3.0f, [&] {
+        counterSteer(30.0f);
+        return control().speed <= 60.0f;
+    });
+    const float slipAtRelease = std::abs(bodySlip());
+    const float speedAtRelease = control().speed;
+    axes(0.0f, 0.0f);
+    float largest = 0.0f;
+    const float straight = until(4.0f, [&] {
+        largest = std::max(largest, axisSlip());
+        return std::abs(bodySlip()) < 10.0f;
+    });
+    std::printf("[ %s ] let go at %.0f km/h in a %.0f degree slide: under 10 degrees after %.2f s (largest %.1f)\n",
+                GetParam().name, speedAtRelease, slipAtRelease, straight, largest);
+    EXPECT_GE(slipAtRelease, 15.0f);  // it was a slide
+    EXPECT_LE(straight, 3.0f);  // 2.5-2.7 s today
+    EXPECT_GE(straight, 2.2f);
+    EXPECT_LT(largest, 45.0f);  // and no spin on the way
+}
 
 TEST_F(TrackTest, TenMinutesOfRandomDrivingStayFinite) {
     load(0, 3.0f);

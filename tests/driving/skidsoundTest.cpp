@@ -97,9 +97,9 @@ TEST_P(SkidReward, EverySkidSoundPaysTheModesRewardAtMostOncePerEighthSecondPerW
 
     platform::input().setOverride("Vertical", -1.0f);
     for (int i = 0; i < 180; ++i) m_rt->frame();  // 3 s straight back at the reverse limiter: no slide
-    EXPECT_GT(obj("/|||||==Arabalar==|||/Araba").getComponent<game::CarControl>()->speed, 30.0f);
+    EXPECT_GT(obj("/|||||==Arabalar==|||/Araba").getComponent<game::CarControl>()->speed, 20.0f);
     platform::input().setOverride("Vertical", 1.0f);
-    for (int i = 0; i < 540; ++i) m_rt->frame();  // braked by the engine, then straight ahead: fast, no slide
+    for (int i = 0; i < 420; ++i) m_rt->frame();  // braked by the engine, then straight ahead: fast, no slide
     EXPECT_GT(obj("/|||||==Arabalar==|||/Araba").getComponent<game::CarControl>()->speed, 40.0f);
     EXPECT_EQ(plays(), 0u);
     EXPECT_EQ(game::PlayerPrefsManager::money, 0);
