@@ -345,6 +345,9 @@ struct Item {
     bool doubleSided;
     float viewDepth;  ///< Distance along the camera's view, m (back-to-front sorting of transparent items).
     Instance inst;
+    /// Opaque draw order: the material's, then the mesh's first appearance in scene order. Groups alike items
+    /// for instancing, and settles coplanar faces the same way on every run (pointer order would follow the heap).
+    std::uint64_t group = 0;
 };
 
 /// Frustum planes (a·x + b·y + c·z + d ≥ 0 inside) from a view-projection matrix.
@@ -426,6 +429,7 @@ struct GlRenderer::Impl {
 
     FrameStats stats;
     std::vector<Item> items;
+    std::unordered_map<const void*, std::uint32_t> materialRanks, meshRanks;  ///< Scratch of gather().
     std::vector<Instance> instanceScratch;
 
     int msaaSamples() const { return settings.qualityLevel >= 2 ? 4 : 0; }
@@ -658,7 +662,36 @@ struct GlRenderer::Impl {
         else screenMsaa.release();
     }
 
+    /// What every pass of one camera's drawing reads: its viewport, matrices, environment and shadow reach.
+    struct CameraView {
+        const Environment* env = nullptr;
+        int x = 0, y = 0, width = 1, height = 1;  ///< Viewport in the target, px.
+        float nearClip = 0.1f, fieldOfView = 1.0f;  ///< m, radians (vertical).
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 camPos{0.0f}, camFwd{0.0f, 0.0f, 1.0f}, toSun{0.0f, 1.0f, 0.0f}, sunColor{1.0f};
+        glm::vec3 fog{0.0f};  ///< start (m), 1 / (end - start), on (0 or 1), as the mesh shader takes it.
+        int taps = 0;         ///< Shadow kernel: 0 none, 1 one tap, 2 3x3.
+        float shadowRange = 0.0f;
+        glm::vec3 shadowCentre{0.0f};
+    };
+    /// The sun's view of this frame's shadow map.
+    struct ShadowPass {
+        glm::mat4 viewProj{1.0f};
+        float bias = 0.0f;  ///< One texel's width in the world, in depth units.
+    };
+
+    /// One camera: gather, shadow pass, clear, opaque meshes, sky, transparent meshes, 3D texts.
     void drawCamera(Scene& scene, Camera& cam);
+    CameraView cameraView(Scene& scene, const Camera& cam, const Target& target) const;
+    /// Fills `items` (visible meshes, sorted for drawing) and the shadow casters.
+    void gather(Scene& scene, const CameraView& v, std::vector<Instance>& casters, std::vector<GpuMesh*>& casterMeshes);
+    ShadowPass drawShadows(const CameraView& v, const std::vector<Instance>& casters,
+                           const std::vector<GpuMesh*>& casterMeshes);
+    void drawSky(const CameraView& v);
+    void uploadInstancesOfItems();
+    /// Draws items [begin, end) with the mesh program in use.
+    void drawMeshes(const CameraView& v, const ShadowPass& sp, std::size_t begin, std::size_t end);
+    void drawTexts(const CameraView& v, const std::vector<Text3D*>& texts3d);
 };
 
 GlRenderer::GlRenderer() : m_impl(std::make_unique<Impl>()) {}
@@ -778,57 +811,101 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
     Target* target = targetFor(cam.targetTexture);
     if (!target) return;
     ++stats.cameras;
+    const CameraView v = cameraView(scene, cam, *target);
+    std::vector<Instance> casters;
+    std::vector<GpuMesh*> casterMeshes;
+    gather(scene, v, casters, casterMeshes);
+    stats.gatherMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart).count();
 
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // our meshes wind counter-clockwise in a right-handed view; the z flip mirrors them
+    const ShadowPass shadowPass = drawShadows(v, casters, casterMeshes);
+
+    // The camera's own target, viewport and clear.
+    glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+    glViewport(v.x, v.y, v.width, v.height);
+    glScissor(v.x, v.y, v.width, v.height);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const std::string& flags = cam.clearFlags;
+    if (flags == "color") {
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (flags != "nothing") {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    const bool sky = flags != "color" && flags != "depth" && flags != "nothing";
+
+    // Opaque meshes, then the sky where they left the far plane (only the uncovered pixels are shaded; the same
+    // picture as a sky drawn first, since opaque draws do not blend), then transparent ones back to front.
+    const auto firstTransparent =
+        static_cast<std::size_t>(std::find_if(items.begin(), items.end(), [](const Item& it) { return it.transparent; }) -
+                                 items.begin());
+    if (useMeshVariant()) {
+        uploadInstancesOfItems();
+        drawMeshes(v, shadowPass, 0, firstTransparent);
+        if (sky) drawSky(v);
+        drawMeshes(v, shadowPass, firstTransparent, items.size());
+    } else if (sky) {
+        drawSky(v);
+    }
+    drawTexts(v, scene.components<Text3D>());
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+GlRenderer::Impl::CameraView GlRenderer::Impl::cameraView(Scene& scene, const Camera& cam, const Target& target) const {
+    CameraView v;
     // Environment: the first on an active object, else the defaults.
     static const Environment kDefaults;
-    const Environment* env = &kDefaults;
-    // The scene's own lists (no walk of the tree): drawing adds no component, so references do.
-    const std::vector<Renderer*>& renderers = scene.components<Renderer>();
-    const std::vector<Text3D*>& texts3d = scene.components<Text3D>();
+    v.env = &kDefaults;
     for (Environment* e : scene.components<Environment>())
         if (e->object().activeInHierarchy()) {
-            env = e;
+            v.env = e;
             break;
         }
-
     // Camera matrices. Our frame has +z forward; GL's eye space looks down −z, hence the flip.
-    const int vx = static_cast<int>(std::lround(clamp01(cam.viewportX) * static_cast<float>(target->width)));
-    const int vy = static_cast<int>(std::lround(clamp01(cam.viewportY) * static_cast<float>(target->height)));
-    const int vw = std::max(1, static_cast<int>(std::lround(clamp01(cam.viewportWidth) * static_cast<float>(target->width))));
-    const int vh = std::max(1, static_cast<int>(std::lround(clamp01(cam.viewportHeight) * static_cast<float>(target->height))));
+    v.x = static_cast<int>(std::lround(clamp01(cam.viewportX) * static_cast<float>(target.width)));
+    v.y = static_cast<int>(std::lround(clamp01(cam.viewportY) * static_cast<float>(target.height)));
+    v.width = std::max(1, static_cast<int>(std::lround(clamp01(cam.viewportWidth) * static_cast<float>(target.width))));
+    v.height = std::max(1, static_cast<int>(std::lround(clamp01(cam.viewportHeight) * static_cast<float>(target.height))));
     // Drawing reads draw poses only: interpolated objects between their physics states (see Transform).
     const Transform& ct = cam.transform();
     const Vec3 camPosition = ct.drawPosition();
     const Quat camRotation = ct.drawRotation();
     const glm::mat4 camWorld = toGlm(Mat4::trs(camPosition, camRotation, Vec3::one()));
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(camWorld);
-    const float nearClip = std::max(cam.nearClip, 0.001f), farClip = std::max(cam.farClip, nearClip + 0.01f);
-    const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)),
-                                            static_cast<float>(vw) / static_cast<float>(vh), nearClip, farClip);
-    const glm::mat4 viewProj = proj * view;
-    const glm::vec3 camPos = toGlm(camPosition);
-    const glm::vec3 camFwd = toGlm(camRotation * Vec3::forward());
-    const Frustum frustum(viewProj);
+    v.nearClip = std::max(cam.nearClip, 0.001f);
+    const float farClip = std::max(cam.farClip, v.nearClip + 0.01f);
+    v.fieldOfView = glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f));
+    const glm::mat4 proj = glm::perspective(v.fieldOfView, static_cast<float>(v.width) / static_cast<float>(v.height),
+                                            v.nearClip, farClip);
+    v.viewProj = proj * view;
+    v.camPos = toGlm(camPosition);
+    v.camFwd = toGlm(camRotation * Vec3::forward());
 
-    const glm::vec3 toSun = -glm::normalize(toGlm(env->sunDirection()));
-    const glm::vec3 sunColor = rgb(env->sunColor) * env->sunIntensity;
-    const bool fogOn = env->fog && env->fogEnd > env->fogStart;
-    const glm::vec3 fog(env->fogStart, fogOn ? 1.0f / (env->fogEnd - env->fogStart) : 0.0f, fogOn ? 1.0f : 0.0f);
+    const Environment& env = *v.env;
+    v.toSun = -glm::normalize(toGlm(env.sunDirection()));
+    v.sunColor = rgb(env.sunColor) * env.sunIntensity;
+    const bool fogOn = env.fog && env.fogEnd > env.fogStart;
+    v.fog = glm::vec3(env.fogStart, fogOn ? 1.0f / (env.fogEnd - env.fogStart) : 0.0f, fogOn ? 1.0f : 0.0f);
+    v.taps = shadowTaps();
+    v.shadowRange = env.shadowDistance * (settings.qualityLevel >= 2 ? 1.5f : 1.0f);
+    v.shadowCentre = v.camPos + v.camFwd * (v.shadowRange * 0.5f);
+    return v;
+}
 
-    // Gather the visible meshes and the shadow casters.
-    const int taps = shadowTaps();
-    const float shadowRange = env->shadowDistance * (settings.qualityLevel >= 2 ? 1.5f : 1.0f);
-    const glm::vec3 shadowCentre = camPos + camFwd * (shadowRange * 0.5f);
+void GlRenderer::Impl::gather(Scene& scene, const CameraView& v, std::vector<Instance>& casters,
+                              std::vector<GpuMesh*>& casterMeshes) {
     items.clear();
-    std::vector<Instance> casters;
-    std::vector<GpuMesh*> casterMeshes;
+    const Frustum frustum(v.viewProj);
     // Level of detail of round meshes: the coarsest whose polygon strays at most half a pixel (of the screen,
     // or of the shadow map) from the true circle. A polygon of n sides on a circle of r px strays
     // r (1 − cos(π / n)) px, so n ≥ π / acos(1 − 0.5 / r).
-    const float pixelsPerMetreAt1m =
-        static_cast<float>(vh) / (2.0f * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f));
+    const float pixelsPerMetreAt1m = static_cast<float>(v.height) / (2.0f * std::tan(v.fieldOfView * 0.5f));
     const float shadowPixelsPerMetre =
-        static_cast<float>(settings.qualityLevel >= 2 ? 2048 : 1024) / (2.0f * std::max(shadowRange, 0.01f));
+        static_cast<float>(settings.qualityLevel >= 2 ? 2048 : 1024) / (2.0f * std::max(v.shadowRange, 0.01f));
     auto pickLod = [this](Mesh& mesh, int levels, float radiusPx) {
         int level = levels - 1;
         if (radiusPx > 0.5f) {
@@ -837,7 +914,8 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
         }
         return gpuMesh(mesh.lod(level));
     };
-    for (Renderer* r : renderers) {
+    // The scene's own list (no walk of the tree): drawing adds no component, so a reference does.
+    for (Renderer* r : scene.components<Renderer>()) {
         if (!r->enabled || !r->object().activeInHierarchy()) continue;
         Mesh* mesh = r->object().getComponent<Mesh>();
         if (!mesh) continue;
@@ -852,13 +930,14 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
                                          glm::length(glm::vec3(model[2]))});
         const float radius = data->boundingRadius() * maxScale;
         const bool visible = frustum.sphere(centre, radius);
-        const bool casts = taps > 0 && r->castShadows && glm::distance(centre, shadowCentre) < shadowRange + radius;
+        const bool casts =
+            v.taps > 0 && r->castShadows && glm::distance(centre, v.shadowCentre) < v.shadowRange + radius;
         if (!visible && !casts) continue;
         GpuMesh* shown = g;
         GpuMesh* caster = g;
         if (const int levels = mesh->lodCount(); levels > 1) {
             const float roundR = data->roundRadius * maxScale;
-            const float dist = std::max(glm::distance(centre, camPos) - radius, nearClip);
+            const float dist = std::max(glm::distance(centre, v.camPos) - radius, v.nearClip);
             if (visible) shown = pickLod(*mesh, levels, roundR * pixelsPerMetreAt1m / dist);
             if (casts) caster = pickLod(*mesh, levels, roundR * shadowPixelsPerMetre);
             if (!shown || !caster) continue;
@@ -873,156 +952,136 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
         }
         if (visible) {
             const bool transparent = mat && mat->color.a < 0.999f;
-            items.push_back(Item{mat, shown, transparent, data->doubleSided, glm::dot(centre - camPos, camFwd), inst});
+            const auto rank = [](auto& ranks, const void* key) {
+                return ranks.try_emplace(key, static_cast<std::uint32_t>(ranks.size())).first->second;
+            };
+            const std::uint64_t group = static_cast<std::uint64_t>(rank(materialRanks, mat)) << 32 | rank(meshRanks, shown);
+            items.push_back(
+                Item{mat, shown, transparent, data->doubleSided, glm::dot(centre - v.camPos, v.camFwd), inst, group});
         }
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    materialRanks.clear();
+    meshRanks.clear();
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.transparent != b.transparent) return !a.transparent;
         if (a.transparent) return a.viewDepth > b.viewDepth;
-        if (a.material != b.material) return a.material < b.material;
-        return a.mesh < b.mesh;
+        return a.group < b.group;
     });
+}
 
-    stats.gatherMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart).count();
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);  // our meshes wind counter-clockwise in a right-handed view; the z flip mirrors them
-
-    // Shadow pass: an orthographic view from the sun over a box about the camera, snapped to whole texels so
-    // that the shadow edges do not crawl as the camera moves.
-    glm::mat4 shadowVP(1.0f);
-    float shadowBias = 0.0f;
-    if (taps > 0) {
-        const int size = settings.qualityLevel >= 2 ? 2048 : 1024;
-        ensureShadowMap(size);
-        const glm::vec3 dir = glm::normalize(toGlm(env->sunDirection()));
-        const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        glm::mat4 lightView = glm::lookAt(glm::vec3(0), dir, up);
-        glm::vec3 c = glm::vec3(lightView * glm::vec4(shadowCentre, 1.0f));
-        const float texel = 2.0f * shadowRange / static_cast<float>(size);
-        c.x = std::floor(c.x / texel) * texel;
-        c.y = std::floor(c.y / texel) * texel;
-        const float depthRange = shadowRange * 1.5f;  // each way from the centre, m
-        shadowBias = texel / (2.0f * depthRange);
-        const glm::mat4 lightProj = glm::ortho(c.x - shadowRange, c.x + shadowRange, c.y - shadowRange,
-                                               c.y + shadowRange, -c.z - depthRange, -c.z + depthRange);
-        shadowVP = lightProj * lightView;
-        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
-        glViewport(0, 0, size, size);
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        // The sun's view is not mirrored: with GL_CW as front, culling "back" keeps the faces turned away from
-        // the sun, whose depth lies beyond the lit surfaces and so needs little bias against acne.
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glUseProgram(shadowProgram);
-        glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(shadowVP));
-        // Group the casters by mesh for instanced draws.
-        std::vector<std::size_t> order(casters.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return casterMeshes[a] < casterMeshes[b]; });
-        instanceScratch.clear();
-        for (std::size_t i : order) instanceScratch.push_back(casters[i]);
-        uploadInstances(instanceScratch);
-        for (std::size_t i = 0; i < order.size();) {
-            std::size_t j = i;
-            GpuMesh* g = casterMeshes[order[i]];
-            while (j < order.size() && casterMeshes[order[j]] == g) ++j;
-            glBindVertexArray(g->vao);
-            bindInstances(i);
-            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(j - i));
-            ++stats.drawCalls;
-            stats.triangles += g->indexCount / 3 * static_cast<int>(j - i);
-            i = j;
-        }
-    }
-
-    // The camera's own target, viewport and clear.
-    glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
-    glViewport(vx, vy, vw, vh);
-    glScissor(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
+GlRenderer::Impl::ShadowPass GlRenderer::Impl::drawShadows(const CameraView& v, const std::vector<Instance>& casters,
+                                                           const std::vector<GpuMesh*>& casterMeshes) {
+    // An orthographic view from the sun over a box about the camera, snapped to whole texels so that the shadow
+    // edges do not crawl as the camera moves.
+    ShadowPass out;
+    if (v.taps <= 0) return out;
+    const float shadowRange = v.shadowRange;
+    const int size = settings.qualityLevel >= 2 ? 2048 : 1024;
+    ensureShadowMap(size);
+    const glm::vec3 dir = glm::normalize(toGlm(v.env->sunDirection()));
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 lightView = glm::lookAt(glm::vec3(0), dir, up);
+    glm::vec3 c = glm::vec3(lightView * glm::vec4(v.shadowCentre, 1.0f));
+    const float texel = 2.0f * shadowRange / static_cast<float>(size);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const float depthRange = shadowRange * 1.5f;  // each way from the centre, m
+    out.bias = texel / (2.0f * depthRange);
+    const glm::mat4 lightProj = glm::ortho(c.x - shadowRange, c.x + shadowRange, c.y - shadowRange,
+                                           c.y + shadowRange, -c.z - depthRange, -c.z + depthRange);
+    out.viewProj = lightProj * lightView;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    const std::string& flags = cam.clearFlags;
-    if (flags == "color") {
-        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (flags == "depth") {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    } else if (flags != "nothing") {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-    // The sky goes after the opaque meshes, at the far plane under the depth test: only the pixels that nothing
-    // covers are shaded (before them, with depth off, it shaded every pixel). Same picture: the opaque draws do not
-    // blend, and the transparent ones still come after it.
-    bool skyOwed = flags != "color" && flags != "depth" && flags != "nothing";
-    auto drawSky = [&] {
-        skyOwed = false;
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glUseProgram(skyProgram);
-        const glm::mat4 inv = glm::inverse(viewProj);
-        glUniformMatrix4fv(su.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(su.camPos, 1, glm::value_ptr(camPos));
-        glUniform3fv(su.top, 1, glm::value_ptr(rgb(env->skyTop)));
-        glUniform3fv(su.horizon, 1, glm::value_ptr(rgb(env->skyHorizon)));
-        glUniform3fv(su.ground, 1, glm::value_ptr(rgb(env->skyGround)));
-        glUniform3fv(su.toSun, 1, glm::value_ptr(toSun));
-        glUniform3fv(su.sunColor, 1, glm::value_ptr(sunColor));
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // The sun's view is not mirrored: with GL_CW as front, culling "back" keeps the faces turned away from
+    // the sun, whose depth lies beyond the lit surfaces and so needs little bias against acne.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glUseProgram(shadowProgram);
+    glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(out.viewProj));
+    // Group the casters by mesh for instanced draws.
+    std::vector<std::size_t> order(casters.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return casterMeshes[a] < casterMeshes[b]; });
+    instanceScratch.clear();
+    for (std::size_t i : order) instanceScratch.push_back(casters[i]);
+    uploadInstances(instanceScratch);
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t j = i;
+        GpuMesh* g = casterMeshes[order[i]];
+        while (j < order.size() && casterMeshes[order[j]] == g) ++j;
+        glBindVertexArray(g->vao);
+        bindInstances(i);
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
         ++stats.drawCalls;
-        glDepthMask(GL_TRUE);
-    };
-
-    // Meshes: opaque groups of one material and mesh as instanced draws, then transparent ones back to front.
-    if (!useMeshVariant()) {
-        if (skyOwed) drawSky();
-        glBindVertexArray(0);
-        glDisable(GL_SCISSOR_TEST);
-        return;
+        stats.triangles += g->indexCount / 3 * static_cast<int>(j - i);
+        i = j;
     }
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(mu.shadowVP, 1, GL_FALSE, glm::value_ptr(shadowVP));
-    glUniform3fv(mu.toSun, 1, glm::value_ptr(toSun));
-    glUniform3fv(mu.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform3fv(mu.ambSky, 1, glm::value_ptr(rgb(env->ambientSky)));
-    glUniform3fv(mu.ambGround, 1, glm::value_ptr(rgb(env->ambientGround)));
-    glUniform3fv(mu.camPos, 1, glm::value_ptr(camPos));
-    glUniform3fv(mu.fogColor, 1, glm::value_ptr(rgb(env->fogColor)));
-    glUniform3fv(mu.fog, 1, glm::value_ptr(fog));
-    glUniform1f(mu.shadowTexel, shadowSize ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
-    glUniform1f(mu.shadowBias, shadowBias);
-    glUniform1i(mu.texture, 0);
-    glUniform1i(mu.shadowMap, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, taps > 0 ? shadowDepth : 0);
-    glActiveTexture(GL_TEXTURE0);
+    return out;
+}
 
+void GlRenderer::Impl::drawSky(const CameraView& v) {
+    // A full-screen triangle at the far plane: under the depth test (LEQUAL) it shades only what nothing covers.
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram);
+    const glm::mat4 inv = glm::inverse(v.viewProj);
+    glUniformMatrix4fv(su.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(su.camPos, 1, glm::value_ptr(v.camPos));
+    glUniform3fv(su.top, 1, glm::value_ptr(rgb(v.env->skyTop)));
+    glUniform3fv(su.horizon, 1, glm::value_ptr(rgb(v.env->skyHorizon)));
+    glUniform3fv(su.ground, 1, glm::value_ptr(rgb(v.env->skyGround)));
+    glUniform3fv(su.toSun, 1, glm::value_ptr(v.toSun));
+    glUniform3fv(su.sunColor, 1, glm::value_ptr(v.sunColor));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::Impl::uploadInstancesOfItems() {
     instanceScratch.clear();
     for (const Item& it : items) instanceScratch.push_back(it.inst);
     uploadInstances(instanceScratch);
+}
+
+void GlRenderer::Impl::drawMeshes(const CameraView& v, const ShadowPass& sp, std::size_t begin, std::size_t end) {
+    // Groups of one material and mesh as instanced draws (opaque items come sorted so); transparent ones one by
+    // one, blended, without depth writes. Expects the items' instances uploaded.
+    if (begin >= end) return;
+    const Environment& env = *v.env;
+    glUseProgram(meshProgram);
+    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+    glUniformMatrix4fv(mu.shadowVP, 1, GL_FALSE, glm::value_ptr(sp.viewProj));
+    glUniform3fv(mu.toSun, 1, glm::value_ptr(v.toSun));
+    glUniform3fv(mu.sunColor, 1, glm::value_ptr(v.sunColor));
+    glUniform3fv(mu.ambSky, 1, glm::value_ptr(rgb(env.ambientSky)));
+    glUniform3fv(mu.ambGround, 1, glm::value_ptr(rgb(env.ambientGround)));
+    glUniform3fv(mu.camPos, 1, glm::value_ptr(v.camPos));
+    glUniform3fv(mu.fogColor, 1, glm::value_ptr(rgb(env.fogColor)));
+    glUniform3fv(mu.fog, 1, glm::value_ptr(v.fog));
+    glUniform1f(mu.shadowTexel, shadowSize ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
+    glUniform1f(mu.shadowBias, sp.bias);
+    glUniform1i(mu.texture, 0);
+    glUniform1i(mu.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, v.taps > 0 ? shadowDepth : 0);
+    glActiveTexture(GL_TEXTURE0);
+
     static const Material kFallback("Default");
     const Material* boundMat = nullptr;
     bool first = true;
     int cullState = -1;
     bool blending = false;
-    for (std::size_t i = 0; i < items.size();) {
+    for (std::size_t i = begin; i < end;) {
         std::size_t j = i + 1;
         if (!items[i].transparent)
-            while (j < items.size() && !items[j].transparent && items[j].material == items[i].material &&
+            while (j < end && !items[j].transparent && items[j].material == items[i].material &&
                    items[j].mesh == items[i].mesh && items[j].doubleSided == items[i].doubleSided)
                 ++j;
         const Item& it = items[i];
-        if (it.transparent && skyOwed) {
-            drawSky();
-            glUseProgram(meshProgram);
-            cullState = -1;
-        }
         if (it.transparent && !blending) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -1057,44 +1116,42 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
         stats.triangles += it.mesh->indexCount / 3 * static_cast<int>(j - i);
         i = j;
     }
-
-    if (skyOwed) drawSky();
-
-    // 3D texts: alpha-blended glyph quads in each text's object frame.
-    if (!texts3d.empty() && ensureFont()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -2.0f);  // plates are drawn on surfaces: keep the glyphs in front
-        glUseProgram(textProgram);
-        glUniformMatrix4fv(tu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(tu.camPos, 1, glm::value_ptr(camPos));
-        glUniform3fv(tu.fogColor, 1, glm::value_ptr(rgb(env->fogColor)));
-        glUniform3fv(tu.fog, 1, glm::value_ptr(fog));
-        glUniform1i(tu.atlas, 0);
-        glBindTexture(GL_TEXTURE_2D, fontTexture);
-        for (Text3D* t : texts3d) {
-            if (t->text.empty() || !t->object().activeInHierarchy()) continue;
-            TextMesh* m = textMesh(*t);
-            if (!m) continue;
-            const glm::mat4 model = toGlm(t->transform().drawLocalToWorld());
-            glUniformMatrix4fv(tu.model, 1, GL_FALSE, glm::value_ptr(model));
-            glUniform4f(tu.color, t->color.r, t->color.g, t->color.b, t->color.a);
-            glBindVertexArray(m->vao);
-            glDrawArrays(GL_TRIANGLES, 0, m->count);
-            ++stats.drawCalls;
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        blending = true;
-    }
     if (blending) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    glBindVertexArray(0);
-    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::Impl::drawTexts(const CameraView& v, const std::vector<Text3D*>& texts3d) {
+    // Alpha-blended glyph quads in each text's object frame.
+    if (texts3d.empty() || !ensureFont()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);  // plates are drawn on surfaces: keep the glyphs in front
+    glUseProgram(textProgram);
+    glUniformMatrix4fv(tu.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+    glUniform3fv(tu.camPos, 1, glm::value_ptr(v.camPos));
+    glUniform3fv(tu.fogColor, 1, glm::value_ptr(rgb(v.env->fogColor)));
+    glUniform3fv(tu.fog, 1, glm::value_ptr(v.fog));
+    glUniform1i(tu.atlas, 0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    for (Text3D* t : texts3d) {
+        if (t->text.empty() || !t->object().activeInHierarchy()) continue;
+        TextMesh* m = textMesh(*t);
+        if (!m) continue;
+        const glm::mat4 model = toGlm(t->transform().drawLocalToWorld());
+        glUniformMatrix4fv(tu.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniform4f(tu.color, t->color.r, t->color.g, t->color.b, t->color.a);
+        glBindVertexArray(m->vao);
+        glDrawArrays(GL_TRIANGLES, 0, m->count);
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::endScene() {
