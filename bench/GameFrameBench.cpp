@@ -3,12 +3,16 @@
 //  - drivingFrame: drawn off-screen at 1280 × 720 through EGL on Mesa, with the game's behaviours, physics and
 //    widgets: what a player without a GPU gets. Each iteration is one game frame, finished by reading the frame
 //    back, with the scene's frame limiter off; the counters are the renderer's own figures for that frame.
+//    process_cpu_ms is the CPU time of all the process's threads per frame. With $DG_BENCH_PICTURES set to a
+//    folder, the last frame of each quality is written there as roads_qualityN.png, for reviewing pictures.
 //  - RoadsHeadlessFrame: a headless frame (no window, null sound) while the car drives a scripted loop; with
 //    /scenery:N the scene carries N more inert objects (a mesh and a renderer each, no behaviour).
 //  - RoadsDrive60s: 60 s of game time of that scripted drive, against real time (the start is not counted).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +20,7 @@
 
 #include "app/registerGame.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/render/Render.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/script/Runtime.hpp"
 #include "platform/ui/Input.hpp"
@@ -25,6 +30,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFrame = platform::Runtime::kHeadlessFrameSeconds;
+
+/// CPU time of the whole process (every thread: llvmpipe rasterizes on its own), ms.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 /// A copy of the game's scenes and assets whose road map holds `extra` more objects of inert scenery: boxes and
 /// cylinders on a grid in the fields outside the fence, each with its mesh and renderer. Returns its root.
@@ -144,6 +156,7 @@ void drivingFrame(benchmark::State& state) {
     platform::Image px;
     double submit = 0, gather = 0, gui = 0;
     long calls = 0, tris = 0, n = 0;
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         rt.frame();
         window->readFrame(px);
@@ -155,8 +168,15 @@ void drivingFrame(benchmark::State& state) {
         tris += s.triangles;
         ++n;
     }
+    const double cpu = processCpuMs() - cpuStart;
     platform::input().setRaw("bench", "Vertical", 0.0f);
+    if (const char* dir = std::getenv("DG_BENCH_PICTURES"); dir && *dir && !px.rgba.empty()) {
+        std::string err;
+        platform::writeFileBytes(std::string(dir) + "/roads_quality" + std::to_string(state.range(0)) + ".png",
+                                 platform::encodePng(px), err);
+    }
     const double d = static_cast<double>(n);
+    state.counters["process_cpu_ms"] = cpu / d;
     state.counters["submit_ms"] = submit / d;
     state.counters["gather_ms"] = gather / d;
     state.counters["gui_ms"] = gui / d;
