@@ -47,6 +47,8 @@ void ProgressBanner::onStart() {
 void ProgressBanner::onFrame() {
     const unsigned serial = platform::store().status().serial;
     if (serial != m_serial || platform::messages().generation() != m_generation) refresh();
+    const bool visible = m_shown && (view == nullptr || view->activeInHierarchy());
+    if (box && box->activeSelf() != visible) box->setActive(visible);
 }
 
 void ProgressBanner::refresh() {
@@ -56,7 +58,7 @@ void ProgressBanner::refresh() {
     const ProgressNotice n = progressNotice(status, platform::log().filePath());
     m_shown = !n.headline.empty() && static_cast<int>(status.serial) > closedSerial;
     if (!present(box, "ProgressBanner.box")) return;
-    box->setActive(m_shown);
+    box->setActive(m_shown && (view == nullptr || view->activeInHierarchy()));
     if (!m_shown) return;
     const std::initializer_list<platform::MessageArg> args = {{"file", n.file}, {"log", n.log}, {"folder", n.folder}};
     if (present(message, "ProgressBanner.message")) message->text = platform::tr(n.headline, args);
@@ -73,7 +75,7 @@ void ProgressBanner::close() {
 }
 
 void ProgressBanner::describe(platform::Describer<ProgressBanner>& d) {
-    d.field("box", &ProgressBanner::box).field("message", &ProgressBanner::message);
+    d.field("box", &ProgressBanner::box).field("view", &ProgressBanner::view).field("message", &ProgressBanner::message);
     d.field("detail", &ProgressBanner::detail).field("folder", &ProgressBanner::folder);
     d.op("close", &ProgressBanner::close).staticField("closedSerial", &closedSerial);
 }

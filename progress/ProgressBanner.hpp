@@ -33,6 +33,8 @@ ProgressNotice progressNotice(const platform::StoreStatus& status, const std::st
 class ProgressBanner final : public platform::Behaviour {
 public:
     platform::Object* box = nullptr;        ///< The banner itself, shown and hidden.
+    platform::Object* view = nullptr;       ///< Shown only while this is active (the garage's home view), so that
+                                            ///< it covers no tool; null: always.
     platform::Label* message = nullptr;     ///< First line: the cause.
     platform::Label* detail = nullptr;      ///< Second line.
     platform::Label* folder = nullptr;      ///< Third line: the data folder.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/registerGame.hpp"
+#include "garage/Customize.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Messages.hpp"
 #include "platform/core/Object.hpp"
@@ -166,6 +167,15 @@ TEST_P(ProgressBannerTest, NamesTheCauseAndTheFolderInEveryLanguageUntilClosed) 
         EXPECT_FALSE(kept.empty());
         EXPECT_NE(line("Detail").find(kept), std::string::npos);
     }
+
+    // It covers no tool: customize mode hides it, the home view shows it again.
+    auto& customize = testkit::componentAt<game::Customize>(*m_rt->engine().scene(), "/Customize");
+    customize.CustomizeClick();
+    frames(1);
+    EXPECT_FALSE(box().activeInHierarchy());
+    customize.onClickHomeButton();
+    frames(1);
+    EXPECT_TRUE(box().activeInHierarchy());
 
     // Closed, it stays closed in the garage loaded again, and comes back in the next run only if still due.
     EXPECT_TRUE(closeButton().click());
