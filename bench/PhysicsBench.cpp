@@ -60,10 +60,11 @@ void CarStep(benchmark::State& state) {
     t.wheel("RL").motorTorque = t.wheel("RR").motorTorque = 300.0f;
     t.wheel("FL").steerAngle = t.wheel("FR").steerAngle = 8.0f;
     for (int i = 0; i < 250; ++i) t.physics.physicsStep(*t.engine->scene(), kStep);
-    // Every 1000 steps the car is put back at the centre (keeping its motion), so that it never leaves the track.
+    // Every 100 steps the car is put back at the centre (keeping its motion), so that it never leaves the field:
+    // at road-car grip the circle is some 45 m across.
     int n = 0;
     for (auto _ : state) {
-        if (++n % 1000 == 0) t.car().transform().setPosition({0, t.car().transform().position().y, 0});
+        if (++n % 100 == 0) t.car().transform().setPosition({0, t.car().transform().position().y, 0});
         t.physics.physicsStep(*t.engine->scene(), kStep);
     }
     state.counters["speed_kmh"] = platform::length(t.car().getComponent<platform::RigidBody>()->velocity()) * 3.6f;
