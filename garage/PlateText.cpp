@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/render/FontAtlas.hpp"
-#include "platform/ui/GuiFonts.hpp"
+#include "platform/render/GuiFonts.hpp"
 #include "platform/ui/Unicode.hpp"
 
 namespace game {

@@ -14,7 +14,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/render/GlRenderer.hpp"
-#include "platform/ui/GuiRenderer.hpp"
+#include "platform/render/GuiRenderer.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/OnScreenControls.hpp"
 #include "platform/ui/PointerMap.hpp"

@@ -18,8 +18,8 @@
 #include "platform/render/FontAtlas.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/script/Runtime.hpp"
-#include "platform/ui/GuiFonts.hpp"
-#include "platform/ui/TextMeasure.hpp"
+#include "platform/render/GuiFonts.hpp"
+#include "platform/render/TextMeasure.hpp"
 #include "platform/ui/Widgets.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ui/GuiRenderer.hpp"
+#include "platform/render/GuiRenderer.hpp"
 #include "platform/ui/Widgets.hpp"
 
 using namespace platform;

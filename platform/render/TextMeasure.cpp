@@ -1,4 +1,4 @@
-#include "platform/ui/TextMeasure.hpp"
+#include "platform/render/TextMeasure.hpp"
 
 #include <imgui.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/render/FontAtlas.hpp"
 #include "platform/render/FontFile.hpp"
-#include "platform/ui/GuiFonts.hpp"
+#include "platform/render/GuiFonts.hpp"
 
 namespace platform {
 

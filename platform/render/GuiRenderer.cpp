@@ -1,4 +1,4 @@
-#include "platform/ui/GuiRenderer.hpp"
+#include "platform/render/GuiRenderer.hpp"
 
 #include "platform/render/Gl.hpp"
 #include <imgui.h>
@@ -17,7 +17,7 @@
 #include "platform/render/FontFile.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/render/Textures.hpp"
-#include "platform/ui/GuiFonts.hpp"
+#include "platform/render/GuiFonts.hpp"
 #include "platform/ui/OnScreenControls.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/Widgets.hpp"
