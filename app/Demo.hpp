@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/script/Runtime.hpp"
+#include "platform/runtime/Runtime.hpp"
 
 namespace game {
 

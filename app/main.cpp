@@ -15,7 +15,7 @@
 #include "app/Demo.hpp"
 #include "app/registerGame.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/script/Runtime.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/script/Scenario.hpp"
 
 namespace fs = std::filesystem;

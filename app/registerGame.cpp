@@ -3,7 +3,7 @@
 #include "ads/registerAds.hpp"
 #include "driving/registerDriving.hpp"
 #include "garage/registerGarage.hpp"
-#include "platform/script/Runtime.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "progress/registerProgress.hpp"
 #include "settings/registerSettings.hpp"
 

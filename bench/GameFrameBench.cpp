@@ -22,7 +22,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/render/RenderSystem.hpp"
-#include "platform/script/Runtime.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/ui/Input.hpp"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/core/SceneFile.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Renderer.hpp"
-#include "platform/script/Runtime.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/store/Store.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/UiSystem.hpp"

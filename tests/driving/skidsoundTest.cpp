@@ -22,7 +22,7 @@
 #include "platform/physics/PhysicsSystem.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/physics/WheelCollider.hpp"
-#include "platform/script/Runtime.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/store/Store.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/UiSystem.hpp"

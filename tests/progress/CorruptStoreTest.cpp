@@ -7,7 +7,7 @@
 
 #include "app/registerGame.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/script/Runtime.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/store/Store.hpp"
 #include "progress/Hack.hpp"
 #include "progress/PlayerPrefsManager.hpp"

@@ -4,7 +4,7 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Registry.hpp"
-#include "platform/script/Runtime.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/script/Scenario.hpp"
 #include "platform/ui/Input.hpp"
 

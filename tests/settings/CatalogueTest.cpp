@@ -17,7 +17,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/render/FontAtlas.hpp"
 #include "platform/render/Render.hpp"
-#include "platform/script/Runtime.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/render/GuiFonts.hpp"
 #include "platform/render/TextMeasure.hpp"
 #include "platform/ui/Widgets.hpp"

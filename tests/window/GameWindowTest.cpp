@@ -15,7 +15,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/render/RenderSystem.hpp"
-#include "platform/script/Runtime.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/Widgets.hpp"

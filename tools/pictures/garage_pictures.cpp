@@ -14,7 +14,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Scene.hpp"
-#include "platform/script/Runtime.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/PlayerPrefsManager.hpp"

@@ -1,4 +1,4 @@
-#include "platform/script/Runtime.hpp"
+#include "platform/runtime/Runtime.hpp"
 
 #include <algorithm>
 #include <chrono>
