@@ -16,7 +16,7 @@
 #include "platform/core/Messages.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Registry.hpp"
-#include "platform/script/Runtime.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/store/Store.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/PlayerPrefsManager.hpp"

@@ -12,8 +12,8 @@
 #include "platform/core/Log.hpp"
 #include "platform/render/FontAtlas.hpp"
 #include "platform/render/FontFile.hpp"
-#include "platform/ui/GuiFonts.hpp"
-#include "platform/ui/TextMeasure.hpp"
+#include "platform/render/GuiFonts.hpp"
+#include "platform/render/TextMeasure.hpp"
 #include "tests/render/FontFixture.hpp"
 
 using namespace platform;
