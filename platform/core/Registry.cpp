@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 #include "platform/core/Log.hpp"
 
@@ -96,6 +97,12 @@ bool readFloat(float& out, const Node& n, std::string& err) {
         const float v = std::strtof(n.scalar.c_str(), &end);
         if (end == n.scalar.c_str() + n.scalar.size() && std::isfinite(v) && errno == 0 &&
             n.scalar.find_first_of("xXnNiI") == std::string::npos) {
+            // No value of the game comes near a million (metres, newtons, degrees, seconds); past it a number
+            // is a slip, and products of such numbers overflow to infinity in the physics and the drawing.
+            if (std::abs(v) > kMaxFileNumber) {
+                err = "the number " + n.scalar + " is outside -1000000 to 1000000";
+                return false;
+            }
             out = v;
             return true;
         }
@@ -110,6 +117,23 @@ bool readString(std::string& out, const Node& n, std::string& err) {
         return true;
     }
     err = "expected a text";
+    return false;
+}
+
+bool checkRange(const FieldValue& v, double lo, double hi, std::string& err) {
+    auto text = [](double d) {
+        std::ostringstream ss;
+        ss.precision(9);
+        ss << d;
+        return ss.str();
+    };
+    double x = 0;
+    std::string shown;
+    if (const int* i = std::get_if<int>(&v)) x = *i, shown = std::to_string(*i);
+    else if (const float* f = std::get_if<float>(&v)) x = *f, shown = text(*f);
+    else return true;
+    if (x >= lo && x <= hi) return true;
+    err = shown + " is outside " + text(lo) + " to " + text(hi);
     return false;
 }
 

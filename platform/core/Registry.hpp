@@ -110,6 +110,8 @@ struct IsSceneReference<T*>
     : std::bool_constant<std::is_same_v<T, Object> || std::is_same_v<T, Transform> || std::is_base_of_v<Component, T>> {};
 template <class E>
 struct IsSceneReference<std::vector<E>> : IsSceneReference<E> {};
+/// True when `v` (an int or a float) lies in [lo, hi]; else false with `err` giving the range.
+bool checkRange(const FieldValue& v, double lo, double hi, std::string& err);
 }  // namespace detail
 
 /// A registered component type: its name in scene files, how to make one, its fields, operations and statics.
@@ -145,6 +147,18 @@ public:
                 return Traits::read(static_cast<T&>(c).*member, n, r, err);
             },
             [member](const Component& c) { return Traits::get(static_cast<const T&>(c).*member); }});
+        return *this;
+    }
+
+    /// Limits the number field declared last to [lo, hi]: a value outside is refused where it is read (a scene
+    /// file's line and column), not clamped without a word where it is used.
+    Describer& range(double lo, double hi) {
+        FieldInfo& f = m_info.fields.back();
+        f.read = [read = std::move(f.read), get = f.get, lo, hi](Component& c, const Node& n, FieldReader& r,
+                                                                  std::string& err) {
+            if (!read(c, n, r, err)) return false;
+            return detail::checkRange(get(c), lo, hi, err);
+        };
         return *this;
     }
 
@@ -243,6 +257,8 @@ private:
 // ---- Field traits for the engine's own field types -------------------------------------------------------------
 
 namespace detail {
+/// Largest magnitude of a number a scene, prefab, materials or animation file may give.
+constexpr double kMaxFileNumber = 1e6;
 bool readBool(bool& out, const Node& n, std::string& err);
 bool readInt(int& out, const Node& n, std::string& err);
 bool readFloat(float& out, const Node& n, std::string& err);

@@ -4,6 +4,8 @@
 #include <yaml-cpp/yaml.h>
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -23,6 +25,42 @@ namespace {
 constexpr int kMaxDepth = 64;            ///< Deepest nesting of YAML values or objects accepted.
 constexpr std::size_t kMaxNodes = 2'000'000;  ///< Guards against alias bombs.
 constexpr int kMaxPrefabDepth = 16;      ///< Prefabs inside prefabs; deeper means a cycle.
+/// Magnitudes of a scale factor: smaller flattens an object to nothing (and its collider with it), larger
+/// makes a kilometre of a metre.
+constexpr float kMinScale = 0.001f;
+constexpr float kMaxScale = 1000.0f;
+
+/// Why `name` cannot name an object, or empty: it must be UTF-8 (no overlong forms, surrogates or code points
+/// past U+10FFFF) without control characters (C0, DEL, C1; NUL among them), since names end up in paths,
+/// log lines and scripts.
+std::string nameProblem(const std::string& name) {
+    char buf[96];
+    for (std::size_t i = 0; i < name.size();) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const int len = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3
+                                                                 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+        char32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+        bool ok = len > 0 && i + static_cast<std::size_t>(len) <= name.size();
+        for (int k = 1; ok && k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]);
+            ok = (cc & 0xC0) == 0x80;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (ok && len == 3) ok = cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF);
+        if (ok && len == 4) ok = cp >= 0x10000 && cp <= 0x10FFFF;
+        if (!ok) {
+            std::snprintf(buf, sizeof buf, "name is not valid UTF-8 (byte 0x%02X at byte %zu)", c, i + 1);
+            return buf;
+        }
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
+            std::snprintf(buf, sizeof buf, "name holds the control character U+%04X (at byte %zu)",
+                          static_cast<unsigned>(cp), i + 1);
+            return buf;
+        }
+        i += static_cast<std::size_t>(len);
+    }
+    return {};
+}
 
 /// Builds our Node tree straight from the YAML parser's events (no intermediate node graph: several times
 /// faster than loading yaml-cpp nodes and converting them). Keys must be plain texts and unique; aliases are
@@ -278,6 +316,7 @@ public:
         if (const Node* name = n.get("name")) {
             if (!name->isScalar() || name->scalar.empty())
                 return fail(file, *name, parentPath, "name must be a non-empty text");
+            if (std::string why = nameProblem(name->scalar); !why.empty()) return fail(file, *name, parentPath, why);
             path += name->scalar;
         } else {
             path += "?";
@@ -348,7 +387,21 @@ public:
                          : k == "scale"  ? &out.scale.x
                                          : nullptr;
             if (!dst) return fail(file, val, path, "unknown transform key \"" + k + "\" (position, euler, scale)");
-            if (!detail::readFloats(dst, 3, val, e)) return fail(file, val, path, k + ": " + e);
+            if (!detail::readFloats(dst, 3, val, e)) {
+                // At the number that is wrong, where there is one.
+                const Node* where = &val;
+                float ignored = 0;
+                std::string why;
+                for (const Node& item : val.items)
+                    if (where == &val && !detail::readFloat(ignored, item, why)) where = &item;
+                return fail(file, *where, path, k + ": " + e);
+            }
+            if (dst == &out.scale.x)
+                for (int i = 0; i < 3; ++i)
+                    if (const float a = std::abs(dst[i]); a < kMinScale || a > kMaxScale)
+                        return fail(file, val.items[static_cast<std::size_t>(i)], path,
+                                    "scale: " + val.items[static_cast<std::size_t>(i)].scalar +
+                                        " is outside 0.001 to 1000 (or -1000 to -0.001, mirrored)");
         }
         return true;
     }
@@ -567,6 +620,11 @@ Node parseYaml(const std::string& text, const std::string& fileLabel, std::strin
                 e.msg;
     } catch (const std::exception& e) {
         error = fileLabel + ": " + e.what();
+    }
+    // An empty file (or one of comments only) has no value to give a place: its first line stands for it.
+    if (out.line == 0) {
+        out.line = 1;
+        out.column = 1;
     }
     return out;
 }

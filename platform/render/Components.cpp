@@ -78,7 +78,7 @@ Camera* Camera::main() {
 }
 
 void Camera::describe(Describer<Camera>& d) {
-    d.field("enabled", &Camera::enabled).field("depth", &Camera::depth).field("fieldOfView", &Camera::fieldOfView);
+    d.field("enabled", &Camera::enabled).field("depth", &Camera::depth).field("fieldOfView", &Camera::fieldOfView).range(1, 179);
     d.field("nearClip", &Camera::nearClip).field("farClip", &Camera::farClip);
     d.field("clearFlags", &Camera::clearFlags).field("backgroundColor", &Camera::backgroundColor);
     d.field("viewportX", &Camera::viewportX).field("viewportY", &Camera::viewportY);
@@ -100,9 +100,11 @@ void Renderer::describe(Describer<Renderer>& d) {
 }
 
 void Mesh::describe(Describer<Mesh>& d) {
-    d.field("shape", &Mesh::shape).field("size", &Mesh::size).field("radius", &Mesh::radius);
-    d.field("innerRadius", &Mesh::innerRadius).field("height", &Mesh::height).field("segments", &Mesh::segments);
-    d.field("spokes", &Mesh::spokes).field("axis", &Mesh::axis).field("profile", &Mesh::profile);
+    // Sizes in metres, counts of sides and spokes: the ranges the mesh builder draws (docs/scene-format.md).
+    d.field("shape", &Mesh::shape).field("size", &Mesh::size).field("radius", &Mesh::radius).range(0, 10000);
+    d.field("innerRadius", &Mesh::innerRadius).range(0, 10000).field("height", &Mesh::height).range(0, 10000);
+    d.field("segments", &Mesh::segments).range(3, 256).field("spokes", &Mesh::spokes).range(0, 32);
+    d.field("axis", &Mesh::axis).field("profile", &Mesh::profile);
     d.field("vertices", &Mesh::vertices).field("triangles", &Mesh::triangles).field("uvScale", &Mesh::uvScale);
     d.field("doubleSided", &Mesh::doubleSided);
 }
@@ -118,7 +120,7 @@ void Environment::describe(Describer<Environment>& d) {
 }
 
 void RenderTexture::describe(Describer<RenderTexture>& d) {
-    d.field("width", &RenderTexture::width).field("height", &RenderTexture::height);
+    d.field("width", &RenderTexture::width).range(1, 8192).field("height", &RenderTexture::height).range(1, 8192);
 }
 
 void registerRender() {

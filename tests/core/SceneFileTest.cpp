@@ -196,6 +196,62 @@ INSTANTIATE_TEST_SUITE_P(
                 "no asset named \"chrome\""}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
+/// A scene file that parses but says what no scene should: the whole message after the file's name.
+struct StrictCase {
+    const char* name;
+    std::string yaml;
+    const char* message;  ///< "LINE:COLUMN: /path: reason", exactly
+};
+
+void PrintTo(const StrictCase& c, std::ostream* os) { *os << c.name; }
+
+class StrictSceneFile : public SceneFileTest, public ::testing::WithParamInterface<StrictCase> {};
+
+TEST_P(StrictSceneFile, IsRefusedAtTheValueWithTheRangeOrTheReason) {
+    const StrictCase& c = GetParam();
+    scene("bad", c.yaml);
+    const std::string err = tryStart({"bad"});
+    const std::string::size_type at = err.find("/bad.yaml:");
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.substr(at + 10), c.message);
+}
+
+/// `- name: A` with one component of the given fields, as line 3 and 4.
+std::string withComponent(const std::string& component) {
+    return "scene: bad\nobjects:\n  - name: A\n    components: [ " + component + " ]\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrictSceneFile,
+    ::testing::Values(
+        StrictCase{"NulInAName", "scene: bad\nobjects:\n  - name: \"A\\0B\"\n",
+                   "3:11: name holds the control character U+0000 (at byte 2)"},
+        StrictCase{"EscapeInAChildsName", "scene: bad\nobjects:\n  - name: A\n    children:\n      - name: \"\\e[31m\"\n",
+                   "5:15: /A: name holds the control character U+001B (at byte 1)"},
+        StrictCase{"BrokenUtf8InAName", "scene: bad\nobjects:\n  - name: A\xFF\xFE" "B\n",
+                   "3:11: name is not valid UTF-8 (byte 0xFF at byte 2)"},
+        StrictCase{"C1ControlInAName", "scene: bad\nobjects:\n  - name: \"N\\x85\"\n",
+                   "3:11: name holds the control character U+0085 (at byte 2)"},
+        StrictCase{"NegativeSegments", withComponent("{ type: Mesh, segments: -5 }"),
+                   "4:43: /A: Mesh.segments: -5 is outside 3 to 256"},
+        StrictCase{"HugeSegments", withComponent("{ type: Mesh, spokes: 4, segments: 2000000000 }"),
+                   "4:54: /A: Mesh.segments: 2000000000 is outside 3 to 256"},
+        StrictCase{"HugeScale", "scene: bad\nobjects:\n  - name: A\n    transform: { scale: [1, 3e38, 1] }\n",
+                   "4:29: /A: scale: the number 3e38 is outside -1000000 to 1000000"},
+        StrictCase{"ZeroScale", "scene: bad\nobjects:\n  - name: A\n    transform: { scale: [1, 1, 0] }\n",
+                   "4:32: /A: scale: 0 is outside 0.001 to 1000 (or -1000 to -0.001, mirrored)"},
+        StrictCase{"HugePosition", "scene: bad\nobjects:\n  - name: A\n    transform: { position: [0, 0, 1e7] }\n",
+                   "4:35: /A: position: the number 1e7 is outside -1000000 to 1000000"},
+        StrictCase{"NoPixels", withComponent("{ type: RenderTexture, width: 0 }"),
+                   "4:49: /A: RenderTexture.width: 0 is outside 1 to 8192"},
+        StrictCase{"HugeFont", withComponent("{ type: Label, fontSize: 100000 }"),
+                   "4:44: /A: Label.fontSize: 100000 is outside 1 to 400"},
+        StrictCase{"FlatCamera", withComponent("{ type: Camera, fieldOfView: 180 }"),
+                   "4:48: /A: Camera.fieldOfView: 180 is outside 1 to 179"},
+        StrictCase{"Empty", "", "1:1: a scene file is a map with scene: NAME and objects: [...]"},
+        StrictCase{"OnlyAComment", "# nothing yet\n", "1:1: a scene file is a map with scene: NAME and objects: [...]"}),
+    [](const ::testing::TestParamInfo<StrictCase>& i) { return std::string(i.param.name); });
+
 TEST_F(SceneFileTest, ABrokenPrefabIsReportedAtItsOwnLineHoweverOftenItIsUsed) {
     // Prefab files are parsed ahead, once per scene: the error still names the prefab's file and line, and a
     // name that only a comment mentions is no error.
@@ -284,7 +340,7 @@ TEST_F(SceneFileTest, EveryRegisteredFieldOfTheGameReadsFromASceneFileAndMissing
             const std::string& k = f.typeName;
             std::string v;
             if (k == "int") v = "3";
-            else if (k == "float") v = "0.5";
+            else if (k == "float") v = "1.5";  // inside every declared range
             else if (k == "bool") v = "true";
             else if (k == "text") v = "\"x\"";
             else if (k == "object path") v = "/Target";

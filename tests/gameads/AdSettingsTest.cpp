@@ -87,7 +87,7 @@ TEST_F(AdSettingsFile, ABadFileIsRefusedWithWhereAndWhyAndChangesNothing) {
         {ids + "videoSeconds: .nan\n", ":3:15:", "finite"},
         {ids + "bannerGameId: \"8\"\n", "", "duplicate"},
         {"- rewardedUnitId\n", ":1:1:", "is a map"},
-        {"", "", "is a map"},
+        {"", ":1:1:", "is a map"},                                      // an empty file: its first line
         {ids + "fill: [\n", "", ""},                                     // YAML syntax
     };
     for (const Case& c : cases) {
