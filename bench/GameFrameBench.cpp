@@ -128,7 +128,8 @@ void RoadsDrive60s(benchmark::State& state) {
 }
 BENCHMARK(RoadsDrive60s)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void drivingFrame(benchmark::State& state) {
+/// Frames of the driving scene at quality `quality` on a frame of `width` × `height` px (0: the default size).
+void driveFrames(benchmark::State& state, int quality, int width, int height) {
     game::registerGame();
     platform::log().setEcho(false);
     platform::RuntimeOptions o;
@@ -145,7 +146,8 @@ void drivingFrame(benchmark::State& state) {
         state.SkipWithError("no off-screen drawing (no GL driver)");
         return;
     }
-    platform::setQualityLevel(static_cast<int>(state.range(0)));
+    if (width > 0) window->resize(width, height);
+    platform::setQualityLevel(quality);
     // Drive off down the road first, so the frames show the car moving through the map.
     platform::input().setRaw("bench", "Vertical", 1.0f);
     for (int i = 0; i < 120; ++i) rt.frame();
@@ -184,7 +186,14 @@ void drivingFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(tris) / d;
 }
 
+void drivingFrame(benchmark::State& state) { driveFrames(state, static_cast<int>(state.range(0)), 0, 0); }
+/// A phone's landscape page (844 × 390 CSS px), at pixel ratios 1 and 2, beside the browser's figures.
+void drivingFramePhone(benchmark::State& state) {
+    driveFrames(state, 0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
 }  // namespace
 
+BENCHMARK(drivingFramePhone)->ArgNames({"w", "h"})->Args({844, 390})->Args({1688, 780})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(drivingFrame)->ArgName("quality")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

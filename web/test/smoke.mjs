@@ -146,6 +146,10 @@ try {
   const firstFrameMs = await waitFor('the first frame', () => page.evaluate(() => window.dgTimes.firstFrameMs));
   step(`first frame drawn ${Math.round(firstFrameMs)} ms after the page started loading`);
   await waitScene('mainmenu');
+  await new Promise((ok) => setTimeout(ok, 500));  // the garage's camera settles on the car
+  const garagePng = Buffer.from(await page.screenshot({ type: 'png' }));
+  if (process.env.DG_WEB_KEEP) writeFileSync(join(process.env.DG_WEB_KEEP, 'web-garage.png'), garagePng);
+  checkDrawn(garagePng, 'the garage');
   const canvasPx = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio, Module.maxPixelRatio]);
   step(`canvas ${canvasPx[0]}x${canvasPx[1]} px for a device pixel ratio of ${canvasPx[2]} (capped at ${canvasPx[3]})`);
   const drawnRatio = Math.min(RATIO, canvasPx[3]);
