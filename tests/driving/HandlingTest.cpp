@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <random>
 
 #include "driving/RollAssist.hpp"
@@ -285,6 +286,8 @@ const TurnCase kTurns[] = {
     {1, 1.0f, 0.5f, 1.04f, false, "NivaDriftHalfLock"},  {1, 1.0f, 1.0f, 0.92f, false, "NivaDriftFullLock"},
     {1, 3.0f, 0.5f, 0.62f, true, "NivaTwoWheelHalfLock"}, {1, 3.0f, 1.0f, 0.53f, true, "NivaTwoWheelFullLock"},
 };
+
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 
 class Turn : public TrackTest, public ::testing::WithParamInterface<TurnCase> {};
 
