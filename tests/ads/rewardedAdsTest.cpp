@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ads/rewardedAds.hpp"
-#include "tests/gameads/AdsTestSupport.hpp"
+#include "tests/ads/AdsTestSupport.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/store/Store.hpp"
 #include "platform/ui/Input.hpp"

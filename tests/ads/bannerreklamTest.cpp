@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/bannerreklam.hpp"
-#include "tests/gameads/AdsTestSupport.hpp"
+#include "tests/ads/AdsTestSupport.hpp"
 
 namespace {
 
