@@ -75,6 +75,7 @@ int runOnSmallDisk(const fs::path& folder, int out) {
     };
     if (!mountSmallDisk(folder)) return kCannotMount;
     platform::log().setEcho(false);
+    platform::log().clear();  // lines of earlier tests in this process are not this run's
 
     const long long total = freeBytes(folder);
     if (!writeFile(folder / "other-program-data", total - 580 * 1024)) fault("could not fill the disk");
