@@ -60,11 +60,12 @@ std::string Runtime::start(const std::function<void()>& beforeScenes) {
     m_engine->setGraphics(graphics);
     m_ui = std::make_unique<UiSystem>();
     m_engine->addSystem(m_ui.get());
-    std::string err = createSystems();
+    // The texts of every language, before the window chooses its fonts (they must have every letter of them)
+    // and before any widget shows one; a new run of the game starts in English.
+    std::string err = messages().load((fs::path(m_options.rootDir) / "assets" / "lang").string());
+    if (err.empty()) err = createSystems();
     for (auto& s : m_systems) m_engine->addSystem(s.get());
     if (err.empty()) err = loadClips(m_engine->assets(), (fs::path(eo.scenesDir) / "clips.yaml").string(), m_options.rootDir);
-    // The texts of every language, before any widget shows one; a new run of the game starts in English.
-    if (err.empty()) err = messages().load((fs::path(m_options.rootDir) / "assets" / "lang").string());
     // Before the scenes are built: the banner takes its game id from the settings when it is made.
     if (err.empty()) err = ads::loadAdSettings((fs::path(eo.scenesDir) / "ads.yaml").string());
     ads::network().reset();  // a new run of the game: nothing requested yet

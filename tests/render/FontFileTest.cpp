@@ -22,28 +22,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using rendertest::Bytes;
+using rendertest::be16;
+using rendertest::be32;
+using rendertest::put16;
+using rendertest::put32;
+using rendertest::record;
+using rendertest::table;
+using rendertest::unicodeMap;
+using rendertest::dropCharacter;
 
-std::uint32_t be32(const Bytes& b, std::size_t o) {
-    return static_cast<std::uint32_t>(b[o]) << 24 | b[o + 1] << 16 | b[o + 2] << 8 | b[o + 3];
-}
-std::uint16_t be16(const Bytes& b, std::size_t o) { return static_cast<std::uint16_t>(b[o] << 8 | b[o + 1]); }
-void put16(Bytes& b, std::size_t o, std::uint16_t v) {
-    b[o] = static_cast<unsigned char>(v >> 8);
-    b[o + 1] = static_cast<unsigned char>(v);
-}
-void put32(Bytes& b, std::size_t o, std::uint32_t v) {
-    put16(b, o, static_cast<std::uint16_t>(v >> 16));
-    put16(b, o + 2, static_cast<std::uint16_t>(v));
-}
-/// Offset of the table's directory record.
-std::size_t record(const Bytes& b, const char* tag) {
-    for (std::size_t i = 0, n = be16(b, 4); i < n; ++i)
-        if (std::equal(tag, tag + 4, b.begin() + static_cast<std::ptrdiff_t>(12 + 16 * i))) return 12 + 16 * i;
-    ADD_FAILURE() << "no table " << tag;
-    return 0;
-}
-std::size_t table(const Bytes& b, const char* tag) { return be32(b, record(b, tag) + 8); }
 /// Offset of glyph `g`'s data.
 std::size_t glyphAt(const Bytes& b, int g) {
     const std::size_t loca = table(b, "loca");
@@ -62,45 +50,6 @@ std::pair<char32_t, int> composite(const Bytes& b) {
         if (const int g = glyphOf(b, c); g && static_cast<std::int16_t>(be16(b, glyphAt(b, g))) < 0) return {c, g};
     ADD_FAILURE() << "no composite glyph in the font";
     return {0, 0};
-}
-
-/// The Unicode character map the rasteriser reads: the last one of platform 0, or 3 with encoding 1 or 10.
-std::size_t unicodeMap(const Bytes& b) {
-    const std::size_t cmap = table(b, "cmap");
-    std::size_t sub = 0;
-    for (std::size_t i = 0, n = be16(b, cmap + 2); i < n; ++i) {
-        const std::size_t rec = cmap + 4 + 8 * i;
-        const auto platform = be16(b, rec), enc = be16(b, rec + 2);
-        if (platform == 0 || (platform == 3 && (enc == 1 || enc == 10))) sub = cmap + be32(b, rec + 4);
-    }
-    return sub;
-}
-
-/// Takes one character out of the Unicode map: the first of a range above Latin-1 that maps by a delta starts
-/// one later. Returns the character, or 0.
-char32_t dropCharacter(Bytes& b) {
-    const std::size_t sub = unicodeMap(b);
-    if (be16(b, sub) == 4) {
-        const std::size_t seg = be16(b, sub + 6) / 2, ends = sub + 14, starts = ends + 2 * seg + 2;
-        for (std::size_t k = 0; k < seg; ++k) {
-            const std::uint16_t first = be16(b, starts + 2 * k), last = be16(b, ends + 2 * k);
-            if (first >= 0x100 && first < last && be16(b, starts + 4 * seg + 2 * k) == 0) {
-                put16(b, starts + 2 * k, static_cast<std::uint16_t>(first + 1));
-                return first;
-            }
-        }
-    } else if (be16(b, sub) == 12) {
-        for (std::size_t k = 0, n = be32(b, sub + 12); k < n; ++k) {
-            const std::size_t g = sub + 16 + 12 * k;
-            const std::uint32_t first = be32(b, g), last = be32(b, g + 4);
-            if (first >= 0x100 && first < last) {
-                put32(b, g, first + 1);
-                put32(b, g + 8, be32(b, g + 8) + 1);
-                return first;
-            }
-        }
-    }
-    return 0;
 }
 
 /// Damaged copies of the installed face in a folder of their own, and the log read back.
