@@ -15,6 +15,7 @@
 #include "app/Demo.hpp"
 #include "app/registerGame.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/script/Scenario.hpp"
 
@@ -167,6 +168,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "driftgarage: no game data in %s (scenes/mainmenu.yaml is missing): reinstall the game, "
                      "or give the folder that holds scenes/ and assets/ with --root DIR\n", options.rootDir.c_str());
         return 1;
+    }
+    if (!options.headless) {
+        // Never a window that nobody sees: without a display only the demo goes on, headless.
+        if (const std::string problem = platform::displayProblem(); !problem.empty()) {
+            if (!demo) {
+                std::fprintf(stderr, "driftgarage: %s; start it from a desktop session, or use --headless or --demo\n",
+                             problem.c_str());
+                return 1;
+            }
+            std::fprintf(stderr, "driftgarage: %s; the demo plays headless\n", problem.c_str());
+            options.headless = true;
+            options.offscreenPictures = true;
+        }
     }
     // The log of every run of the game (a script's goes to standard error only): the last few runs are kept.
     if (script.empty()) {

@@ -11,7 +11,8 @@
 namespace game {
 
 void screenshot::onFrame() {
-    if (platform::input().keyPressedThisFrame(platform::Key::S)) TakeScreenshot();
+    const platform::Input& in = platform::input();
+    if (in.keyPressedThisFrame(platform::Key::S) || in.keyPressedThisFrame(platform::Key::F12)) TakeScreenshot();
 }
 
 void screenshot::TakeScreenshot() {

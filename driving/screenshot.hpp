@@ -6,8 +6,8 @@ namespace platform { class RenderTexture; }
 
 namespace game {
 
-/// Saves the main camera's view as kFileName in the current directory when the key S is pressed (and from a
-/// button bound to `TakeScreenshot`), drawn into `renderTexture` at its size.
+/// Saves the main camera's view as kFileName in the current directory when the key S or F12 is pressed (and
+/// from a button bound to `TakeScreenshot`), drawn into `renderTexture` at its size.
 class screenshot final : public platform::Behaviour {
 public:
     static constexpr const char* kFileName = "screenshot.png";

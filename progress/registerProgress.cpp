@@ -5,6 +5,7 @@
 #include "progress/CheatsOnly.hpp"
 #include "progress/Hack.hpp"
 #include "progress/ModeSelectBack.hpp"
+#include "progress/PauseMenu.hpp"
 #include "progress/PlayerPrefsBoolCoolor.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 #include "progress/PlayerPrefsManager.hpp"
@@ -34,6 +35,7 @@ void registerProgress() {
     r.add<loadscreenwithbutton>("loadscreenwithbutton");
     r.add<quit>("quit");
     r.add<restart>("restart");
+    r.add<PauseMenu>("PauseMenu");
 }
 
 }  // namespace game

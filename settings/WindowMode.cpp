@@ -1,6 +1,7 @@
 #include "settings/WindowMode.hpp"
 
 #include "platform/core/Engine.hpp"
+#include "platform/core/Messages.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/store/Store.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -45,7 +46,9 @@ void WindowMode::ToggleFullscreen() {
 }
 
 void WindowMode::showMode() {
-    if (label) label->text = platform::engine().graphics().fullscreen ? "Display: full screen" : "Display: window";
+    if (label)
+        label->text = platform::tr(platform::engine().graphics().fullscreen ? "settings.display.fullscreen"
+                                                                             : "settings.display.window");
 }
 
 void WindowMode::describe(platform::Describer<WindowMode>& d) {

@@ -24,6 +24,7 @@ public:
 
     void onCreate() override;
     void onFrame() override;
+    bool runsWhilePaused() const override { return true; }
     /// Button-bindable: switches between the window and full screen, and stores the choice.
     void ToggleFullscreen();
     static void describe(platform::Describer<WindowMode>& d);

@@ -1,11 +1,13 @@
 #include "settings/registerSettings.hpp"
 
 #include "platform/core/Registry.hpp"
+#include "settings/ControlsChosen.hpp"
 #include "settings/Language2ND.hpp"
 #include "settings/LanguageChange.hpp"
 #include "settings/MoneyDisplay.hpp"
 #include "settings/QualityClick.hpp"
 #include "settings/SettingsButton.hpp"
+#include "settings/SoundSettings.hpp"
 #include "settings/WindowMode.hpp"
 
 namespace game {
@@ -23,6 +25,8 @@ void registerSettings() {
     r.add<High>("High");
     r.add<ControlsClick>("ControlsClick");
     r.add<WindowMode>("WindowMode");
+    r.add<SoundSettings>("SoundSettings");
+    r.add<ControlsChosen>("ControlsChosen");
 }
 
 }  // namespace game

@@ -32,6 +32,8 @@ AudioSystem::~AudioSystem() = default;
 void AudioSystem::setMasterVolume(float gain) { m_masterVolume = clamp01(gain); }
 
 void AudioSystem::update(Scene& scene, float seconds) {
+    const Engine* engine = Engine::current();
+    const bool paused = engine && engine->paused();
     // The scene's own lists: no walk of the tree, and advancing a source adds nothing to it.
     const std::vector<AudioSource*>& sources = scene.components<AudioSource>();
     for (AudioSource* s : sources) s->advance(seconds);
@@ -59,7 +61,8 @@ void AudioSystem::update(Scene& scene, float seconds) {
         if (!m_backend) continue;
         v.clip = s->clip;
         v.loop = s->loop;
-        v.gain = clamp01(s->volume) * m_masterVolume;
+        // A paused game is silent; its voices go on where they were when it resumes.
+        v.gain = paused ? 0.0f : clamp01(s->volume) * m_masterVolume;
         v.pitch = s->pitch;
         v.spatial = s->spatial;
         v.position = s->transform().position();
@@ -96,6 +99,12 @@ void AudioSystem::onSceneUnloading(Scene&) {
         for (AudioSource* s : m_sources) m_backend->releaseVoice(reinterpret_cast<std::uintptr_t>(s));
     m_sources.clear();
     m_seen.clear();
+}
+
+void setMasterVolume(float gain) {
+    if (Engine* e = Engine::current())
+        for (System* s : e->systems())
+            if (auto* audio = dynamic_cast<AudioSystem*>(s)) audio->setMasterVolume(gain);
 }
 
 }  // namespace platform

@@ -57,4 +57,7 @@ private:
     std::vector<Seen> m_seen;
 };
 
+/// Sets the overall gain (0..1) of the running engine's sound, at once for every source.
+void setMasterVolume(float gain);
+
 }  // namespace platform

@@ -46,6 +46,8 @@ public:
     /// A button on this object was pressed down / released by the player.
     virtual void onButtonPress() {}
     virtual void onButtonRelease() {}
+    /// True for the few behaviours that get onFrame while the game is paused (the pause menu itself).
+    virtual bool runsWhilePaused() const { return false; }
 
     bool created() const { return m_created; }
     bool started() const { return m_started; }

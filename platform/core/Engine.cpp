@@ -131,6 +131,7 @@ std::string Engine::loadFile(const std::string& name, int buildIndex) {
     if (std::string err = file->build(*scene, m_assets, true); !err.empty()) return err;
     m_scene = std::move(scene);
     m_physicsAccumulator = 0.0;
+    m_paused = false;  // a new scene starts running
     for (System* s : m_systems) s->onSceneBuilt(*m_scene);
     logLine("scene", "loaded \"" + name + "\" (build index " + std::to_string(buildIndex) + ")");
     // Creation calls for every active behaviour in scene-file order, then every first-run call.
@@ -156,8 +157,12 @@ void Engine::runFrame(float seconds) {
     //  5. drawing of the enabled cameras by depth (from draw poses);
     //  6. GUI pass: every behaviour's onGui, then widgets and labels are drawn and the frame is presented;
     //  7. the requested scene load, if any (the last request of the frame wins).
+    //  While paused the game's time stands still (frames of length 0): only the behaviours that run the pause
+    //  get onFrame, and there are no timers, routines or physics steps; input, drawing and the GUI go on.
     if (!m_scene) return;
     Scene& scene = *m_scene;
+    const bool paused = m_paused;
+    if (paused) seconds = 0.0f;
     m_time.frameSeconds = seconds;
     m_time.deltaTime = seconds;
     m_time.time += seconds;
@@ -170,10 +175,10 @@ void Engine::runFrame(float seconds) {
     {
         const std::vector<Behaviour*> list = scene.behaviours();
         for (Behaviour* b : list)
-            if (b->started() && b->object().activeInHierarchy()) b->onFrame();
+            if (b->started() && b->object().activeInHierarchy() && (!paused || b->runsWhilePaused())) b->onFrame();
     }
 
-    runTimersAndRoutines();
+    if (!paused) runTimersAndRoutines();
 
     m_physicsAccumulator += seconds;
     // A small tolerance so that 0.02 s of frames gives exactly one step despite rounding.
@@ -263,6 +268,9 @@ Scene& activeScene() {
 int activeSceneBuildIndex() { return engine().scene() ? engine().scene()->buildIndex() : -1; }
 bool cheatsEnabled() { return Engine::current() && Engine::current()->options().cheats; }
 void loadScene(std::string_view name) { engine().requestLoad(name); }
+void setPaused(bool paused) { engine().setPaused(paused); }
+bool paused() { return engine().paused(); }
+void quitGame() { engine().requestQuit(); }
 void loadScene(int buildIndex) { engine().requestLoad(buildIndex); }
 Assets& assets() { return engine().assets(); }
 

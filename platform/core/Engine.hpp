@@ -135,6 +135,13 @@ public:
     const GraphicsSettings& graphics() const { return m_graphics; }
     void setGraphics(const GraphicsSettings& g);
 
+    /// Pauses or resumes the game's time (see runFrame); a scene load resumes it.
+    void setPaused(bool paused) { m_paused = paused; }
+    bool paused() const { return m_paused; }
+    /// The player asked to leave the game: the loop ends after this frame (exit 0). Everything is saved already.
+    void requestQuit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
+
     /// Labels of the current GUI pass, their texts made.
     std::vector<GuiLabel>& guiLabels();
     void addGuiLabel(GuiLabel label) { m_guiLabels.push_back(std::move(label)); }
@@ -166,6 +173,8 @@ private:
     std::optional<Pending> m_pending;
     std::string m_fatalError;
     double m_physicsAccumulator = 0.0;
+    bool m_paused = false;
+    bool m_quitRequested = false;
 };
 
 // Free functions for game code: the running engine's parts.
@@ -176,6 +185,11 @@ Scene& activeScene();
 int activeSceneBuildIndex();
 void loadScene(std::string_view name);
 void loadScene(int buildIndex);
+/// Pauses or resumes the game's time (the pause menu).
+void setPaused(bool paused);
+bool paused();
+/// Leaves the game at the end of this frame.
+void quitGame();
 /// True when the game was started with its testers' shortcuts (--cheats, and every scenario script).
 bool cheatsEnabled();
 /// Graphics quality level 0..2, applied at once.

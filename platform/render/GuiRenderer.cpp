@@ -258,7 +258,7 @@ struct GuiRenderer::Impl {
         dl->AddCircle({c.x, c.y + 5 * scale}, r * 0.86f, col(0, 0, 0, 0.3f), 64, r * 0.2f);
         dl->AddCircle(c, r * 0.86f, col(rim), 64, r * 0.2f);
         dl->AddCircle(c, r * 0.96f, col(1, 1, 1, 0.35f), 64, 2 * scale);
-        const float ang = w.angle() * kDegToRad;
+        const float ang = w.shownAngle() * kDegToRad;
         // Three spokes: left, right and down, turned with the wheel; a marker on top shows the straight-ahead.
         for (float base : {0.0f, 3.14159265f, 1.5707963f}) {
             const float t = base + ang;
@@ -389,7 +389,7 @@ void GuiRenderer::frame(Scene& scene, const std::vector<GuiLabel>& labels, int w
         const ImVec2 size{b.x - a.x, b.y - a.y};
         if (auto* p = dynamic_cast<Panel*>(wd)) {
             // A visible panel catches the pointer, so that what lies under it (an overlay's background) is not hit.
-            if (p->color.a > 0.05f) ImGui::InvisibleButton("##block", size);
+            if (p->color.a > OnScreenRouter::kSeeThroughAlpha) ImGui::InvisibleButton("##block", size);
             d.drawPanel(dl, *p, a, b);
         } else if (auto* l = dynamic_cast<Label*>(wd)) {
             d.textInBox(dl, static_cast<float>(l->fontSize) * s, a, b, l->color, l->text, l->align);

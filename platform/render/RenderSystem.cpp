@@ -45,6 +45,7 @@ std::optional<Key> keyOf(SDL_Keycode k) {
     case SDLK_w: return Key::W;
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_F12: return Key::F12;
+    case SDLK_p: return Key::P;
     default: return std::nullopt;
     }
 }
@@ -74,6 +75,7 @@ struct RenderSystem::Impl {
     GraphicsSettings settings;
     std::set<SDL_Keycode> heldKeys;
     bool padBrakeHeld = false;  ///< A controller's A button was down at the last poll.
+    bool padStartHeld = false;  ///< A controller's Start button was down at the last poll.
     std::vector<SDL_GameController*> controllers;
     std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastGui = std::chrono::steady_clock::now();
@@ -226,13 +228,15 @@ struct RenderSystem::Impl {
     void publishDeviceAxes() {
         auto held = [&](SDL_Keycode a, SDL_Keycode b) { return heldKeys.count(a) || heldKeys.count(b); };
         const float kh = (held(SDLK_RIGHT, SDLK_d) ? 1.0f : 0.0f) - (held(SDLK_LEFT, SDLK_a) ? 1.0f : 0.0f);
-        const float kv = (held(SDLK_UP, SDLK_w) ? 1.0f : 0.0f) - (held(SDLK_DOWN, SDLK_s) ? 1.0f : 0.0f);
+        // S takes the screenshot, so reversing is on Down only.
+        const float kv = (held(SDLK_UP, SDLK_w) ? 1.0f : 0.0f) - (heldKeys.count(SDLK_DOWN) ? 1.0f : 0.0f);
         platform::input().setRaw("keyboard", "Horizontal", kh);
         platform::input().setRaw("keyboard", "Vertical", kv);
         float ch = 0, cv = 0;
-        bool padBrake = false;
+        bool padBrake = false, padStart = false;
         for (SDL_GameController* c : controllers) {
             padBrake = padBrake || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
+            padStart = padStart || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_START);
             float h = stick(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
             if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) h = -1;
             if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) h = 1;
@@ -254,6 +258,11 @@ struct RenderSystem::Impl {
             else platform::input().keyUp(Key::Space);
         }
         padBrakeHeld = padBrake;
+        if (padStart != padStartHeld) {
+            if (padStart) platform::input().keyDown(Key::Start);
+            else platform::input().keyUp(Key::Start);
+        }
+        padStartHeld = padStart;
     }
 };
 
@@ -281,6 +290,58 @@ RenderSystem::~RenderSystem() {
     if (d.sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
+namespace {
+
+/// Why no window can be shown, from what the environment names.
+std::string noDisplay() {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland))
+        return "no display to open the game's window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    std::string named = x11 && *x11 ? std::string("DISPLAY=") + x11 : "";
+    if (wayland && *wayland) named += (named.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
+    return "cannot reach the display (" + named + ") to open the game's window on";
+}
+
+/// Without XDG_RUNTIME_DIR no Wayland display can be reached (its socket lives there), and the library only
+/// prints an error of its own on trying: leave it out of SDL's tries unless the player named a driver.
+void skipUnreachableWayland() {
+    const char* runtimeDir = SDL_getenv("XDG_RUNTIME_DIR");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool absoluteSocket = wayland && wayland[0] == '/';
+    if (SDL_getenv("SDL_VIDEODRIVER") || (runtimeDir && *runtimeDir) || absoluteSocket) return;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+}
+
+/// SDL has started its video: empty when the driver it took shows a window to someone, else why not.
+std::string videoDriverProblem() {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "offscreen" && driver != "dummy") return {};
+    // Asked for by name (tests and tools may draw unseen on purpose): a comma-separated list, as SDL reads it.
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    for (std::string list = wanted ? wanted : "", item; !list.empty();) {
+        const auto comma = list.find(',');
+        item = list.substr(0, comma);
+        list = comma == std::string::npos ? "" : list.substr(comma + 1);
+        if (SDL_strcasecmp(item.c_str(), driver.c_str()) == 0) return {};
+    }
+    return noDisplay();
+}
+
+}  // namespace
+
+std::string displayProblem() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    skipUnreachableWayland();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return noDisplay();
+    std::string problem = videoDriverProblem();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return problem;
+#endif
+}
+
 std::string RenderSystem::open() {
     Impl& d = *m_impl;
     if (d.open) return {};
@@ -291,9 +352,11 @@ std::string RenderSystem::open() {
     } else {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+        skipUnreachableWayland();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
             return std::string("cannot start SDL video: ") + SDL_GetError();
         d.sdlVideo = true;
+        if (std::string err = videoDriverProblem(); !err.empty()) return err;
 #ifdef __EMSCRIPTEN__
         // The browser's WebGL 2 is OpenGL ES 3.0.
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

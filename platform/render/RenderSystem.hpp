@@ -64,4 +64,8 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+/// Empty when a window can be opened on a display; else why not, in one line for the player. SDL's drivers that
+/// show nothing ("offscreen", "dummy") count as no display unless SDL_VIDEODRIVER names them.
+std::string displayProblem();
+
 }  // namespace platform

@@ -118,7 +118,9 @@ std::string Runtime::relaunch(const std::function<void()>& beforeScenes) {
     return start(beforeScenes);
 }
 
-bool Runtime::quitRequested() const { return m_window && m_window->quitRequested(); }
+bool Runtime::quitRequested() const {
+    return (m_window && m_window->quitRequested()) || (m_engine && m_engine->quitRequested());
+}
 
 bool Runtime::saveFrame(const std::string& path) {
     Image frame;
@@ -156,7 +158,7 @@ int Runtime::runLoop() {
     if (!m_window) {
         // Headless without a script: fixed frames at real time, until interrupted.
         auto next = clock::now();
-        while (m_engine && m_engine->fatalError().empty()) {
+        while (m_engine && m_engine->fatalError().empty() && !m_engine->quitRequested()) {
             frame(kHeadlessFrameSeconds);
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
@@ -167,7 +169,8 @@ int Runtime::runLoop() {
         constexpr double kMaxFrameSeconds = 0.1;
         auto last = clock::now();
         frame(kHeadlessFrameSeconds);
-        while (m_engine && m_engine->fatalError().empty() && !m_window->quitRequested()) {
+        while (m_engine && m_engine->fatalError().empty() && !m_window->quitRequested() &&
+               !m_engine->quitRequested()) {
             const auto now = clock::now();
             const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
             last = now;

@@ -46,7 +46,7 @@ public:
     /// A fresh run of the game: stop, every static field back to its initial value, materials reloaded, start.
     std::string relaunch(const std::function<void()>& beforeScenes = {});
     bool running() const { return m_engine != nullptr; }
-    /// The player closed the window (always false headless).
+    /// The player closed the window or chose to quit the game.
     bool quitRequested() const;
     /// The last drawn frame, widgets included, as a PNG file. False (logged) when nothing is drawn (headless
     /// without offscreenPictures) or the file cannot be written.

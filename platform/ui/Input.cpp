@@ -69,13 +69,14 @@ std::optional<Key> keyFromName(std::string_view name) {
     static const std::map<std::string, Key, std::less<>> keys = {
         {"S", Key::S},     {"Space", Key::Space}, {"Left", Key::Left},     {"Right", Key::Right},
         {"Up", Key::Up},   {"Down", Key::Down},   {"A", Key::A},           {"D", Key::D},
-        {"W", Key::W},     {"Escape", Key::Escape}, {"F12", Key::F12}};
+        {"W", Key::W},     {"Escape", Key::Escape}, {"F12", Key::F12},   {"P", Key::P},
+        {"Start", Key::Start}};
     auto it = keys.find(name);
     if (it == keys.end()) return std::nullopt;
     return it->second;
 }
 
-const char* keyNames() { return "S, Space, Left, Right, Up, Down, A, D, W, Escape, F12"; }
+const char* keyNames() { return "S, Space, Left, Right, Up, Down, A, D, W, Escape, F12, P, Start"; }
 
 Input& input() {
     static Input instance;

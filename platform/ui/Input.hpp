@@ -9,8 +9,8 @@
 
 namespace platform {
 
-/// Keys the game reads.
-enum class Key { S, Space, Left, Right, Up, Down, A, D, W, Escape, F12 };
+/// Keys the game reads. `Start` is a game controller's Start button.
+enum class Key { S, Space, Left, Right, Up, Down, A, D, W, Escape, F12, P, Start };
 
 /// The input axes and keys. Every source (keyboard, game controller, the on-screen wheel, arrows and pedals)
 /// writes a raw value per axis; the axis moves towards the strongest raw value with a short ramp

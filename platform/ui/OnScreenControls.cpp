@@ -104,10 +104,14 @@ void SteeringWheel::tick(float seconds) {
         m_angle = m_angle > 0 ? std::max(0.0f, m_angle - step) : std::min(0.0f, m_angle + step);
     }
     publish();
+    // The axis is the sum of every source (this wheel's own turn among them), so the picture follows whatever
+    // steers; a held wheel stays under the finger.
+    m_shown = held() ? m_angle : clampf(input().axis(axis), -1.0f, 1.0f) * maxAngleDegrees;
 }
 
 void SteeringWheel::drop() {
     m_angle = 0.0f;
+    m_shown = 0.0f;
     OnScreenControl::drop();
 }
 
@@ -154,15 +158,32 @@ void Pedal::describe(Describer<Pedal>& d) {
 
 void OnScreenRouter::pointerDown(Scene& scene, int pointerId, float px, float py) {
     if (m_owner.count(pointerId)) return;
-    const std::vector<OnScreenControl*> controls = scene.componentsOfType<OnScreenControl>();
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        OnScreenControl* c = *it;
-        if (!c->object().activeInHierarchy()) continue;
-        if (c->pointerDown(pointerId, px, py)) {
-            m_owner[pointerId] = c;
-            return;
+    // Topmost first, as the widgets are drawn: a menu or panel drawn over a control (a visible panel, a button,
+    // any other widget that takes the pointer) keeps the pointer from the controls under it.
+    std::vector<Widget*> widgets;
+    scene.forEach([&](Object& o) {
+        if (!o.activeInHierarchy()) return;
+        for (const auto& c : o.components())
+            if (auto* w = dynamic_cast<Widget*>(c.get())) widgets.push_back(w);
+    });
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+        if (auto* c = dynamic_cast<OnScreenControl*>(*it)) {
+            if (c->pointerDown(pointerId, px, py)) {
+                m_owner[pointerId] = c;
+                return;
+            }
+            continue;
         }
+        if (takesPointer(**it, px, py)) return;
     }
+}
+
+bool OnScreenRouter::takesPointer(const Widget& w, float px, float py) {
+    if (dynamic_cast<const Label*>(&w)) return false;  // a text lets the pointer through
+    if (auto* p = dynamic_cast<const Panel*>(&w); p && p->color.a <= kSeeThroughAlpha) return false;
+    float rx, ry, rw, rh;
+    w.screenRect(rx, ry, rw, rh);
+    return px >= rx && px < rx + rw && py >= ry && py < ry + rh;
 }
 
 void OnScreenRouter::pointerMove(int pointerId, float px, float py) {

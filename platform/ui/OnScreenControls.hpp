@@ -45,7 +45,8 @@ protected:
 };
 
 /// A steering wheel: drag around its centre to turn it up to ±maxAngleDegrees; it springs back to the centre
-/// when let go. Publishes angle / maxAngleDegrees (right, clockwise on the screen, is positive).
+/// when let go. Publishes angle / maxAngleDegrees (right, clockwise on the screen, is positive). While no finger
+/// holds it, it is drawn turned as far as the steering axis is, whatever steers (keys, a controller, arrows).
 class SteeringWheel final : public OnScreenControl {
 public:
     float maxAngleDegrees = 200.0f;      ///< Wheel turn for full lock, degrees, > 0.
@@ -53,6 +54,8 @@ public:
 
     /// Current turn, degrees, −maxAngleDegrees..maxAngleDegrees; positive is clockwise.
     float angle() const { return m_angle; }
+    /// The turn drawn, degrees: the finger's while held, else the "Horizontal" axis at full lock scale.
+    float shownAngle() const { return m_shown; }
     float value() const override;
     bool contains(float x, float y) const override;
     bool pointerDown(int pointerId, float x, float y) override;
@@ -68,6 +71,7 @@ protected:
 private:
     float pointerAngle(float x, float y) const;  ///< Degrees about the centre, clockwise from +x (y down).
     float m_angle = 0.0f;
+    float m_shown = 0.0f;
     float m_lastPointerAngle = 0.0f;
 };
 
@@ -107,9 +111,13 @@ public:
 };
 
 /// Routes pointers to the on-screen controls of a scene: a pointer goes to the topmost usable control under it
-/// (the last in scene order) and stays with it until it comes up.
+/// (the last in scene order) and stays with it until it comes up. A widget drawn above the control that takes
+/// pointers itself (a button, a visible panel: a menu over the driving screen) keeps it from the control.
 class OnScreenRouter {
 public:
+    /// A panel at most this opaque is a layout box: pointers pass through it (the widgets' own rule).
+    static constexpr float kSeeThroughAlpha = 0.05f;
+
     void pointerDown(Scene& scene, int pointerId, float x, float y);
     void pointerMove(int pointerId, float x, float y);
     void pointerUp(int pointerId);
@@ -120,6 +128,7 @@ public:
     void clear() { m_owner.clear(); }
 
 private:
+    static bool takesPointer(const Widget& w, float x, float y);
     std::map<int, OnScreenControl*> m_owner;
 };
 

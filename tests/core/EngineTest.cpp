@@ -62,6 +62,14 @@ private:
     void note(const std::string& what) { g_calls.push_back(object().name() + "." + what); }
 };
 
+/// Runs the pause: it alone gets onFrame while the game is paused.
+class PauseRunner final : public platform::Behaviour {
+public:
+    void onFrame() override { g_calls.push_back(object().name() + ".frame"); }
+    bool runsWhilePaused() const override { return true; }
+    static void describe(platform::Describer<PauseRunner>&) {}
+};
+
 /// An engine component that records what it is told about its object's state.
 class Watcher final : public platform::Component {
 public:
@@ -145,6 +153,7 @@ protected:
         platform::Registry::instance().add<Recorder>("Recorder");
         platform::Registry::instance().add<Watcher>("Watcher");
         platform::Registry::instance().add<Mutator>("Mutator");
+        platform::Registry::instance().add<PauseRunner>("PauseRunner");
         g_calls.clear();
     }
     void call(const std::string& path, const std::string& op) {
@@ -399,6 +408,43 @@ TEST_F(EngineTest, RepeatingTimerFiresAfterItsDelayThenEveryPeriod) {
     const auto ticks = callsOf("A.tick");
     ASSERT_EQ(ticks.size(), 3u) << "expected ticks at +0.5, +0.75, +1.0 s";
     EXPECT_EQ(ticks[0], "A.tick@" + std::to_string(static_cast<int>((t0 + 0.5) * 100 + 0.5)));
+}
+
+// The pause menu stops the game's time: frame hooks (but the pause's own), timers, routines and physics steps
+// wait, the GUI goes on; resuming carries on from where the time stood.
+TEST_F(EngineTest, APausedGameKeepsItsTimeStillButGoesOnDrawingAndRunningThePause) {
+    scene("a", "scene: a\nobjects:\n  - name: A\n    components: [ { type: Recorder } ]\n"
+               "  - name: P\n    components: [ { type: PauseRunner } ]\n");
+    scene("b", "scene: b\nobjects: []\n");
+    start({"a", "b"});
+    call("/A", "startTicking");  // ticks at +0.5, +0.75, +1.0 s
+    call("/A", "startWaiter");   // resumes at +0.5 s
+    step(0.2);
+    const double t0 = engine().time().time;
+    const auto steps0 = engine().time().physicsStepCount;
+    g_calls.clear();
+    platform::setPaused(true);
+    EXPECT_TRUE(platform::paused());
+    step(2.0);
+    EXPECT_EQ(engine().time().time, t0);
+    EXPECT_EQ(engine().time().physicsStepCount, steps0);
+    EXPECT_TRUE(callsOf("A.frame").empty());
+    EXPECT_TRUE(callsOf("A.step").empty());
+    EXPECT_TRUE(callsOf("A.tick").empty());
+    EXPECT_TRUE(callsOf("A.routine").empty());
+    EXPECT_EQ(callsOf("A.gui").size(), 120u) << "drawn in every frame";
+    EXPECT_EQ(callsOf("P.frame").size(), 120u) << "the pause's own behaviour hears the keys";
+    platform::setPaused(false);
+    g_calls.clear();
+    step(0.35);
+    EXPECT_EQ(callsOf("A.tick").size(), 1u) << "the first tick, 0.5 s of game time after it was started";
+    EXPECT_EQ(callsOf("A.routine@").size(), 1u);
+    EXPECT_GT(engine().time().physicsStepCount, steps0);
+    // A scene load starts the new scene running.
+    platform::setPaused(true);
+    engine().requestLoad(1);
+    frames(1);
+    EXPECT_FALSE(platform::paused());
 }
 
 TEST_F(EngineTest, RoutineWaitsGameSecondsAndEndsWithItsObject) {

@@ -122,7 +122,7 @@ TEST_F(Window, ArrowKeysAndWasdDriveTheAxes) {
     } cases[] = {
         {SDLK_RIGHT, "Horizontal", 1}, {SDLK_d, "Horizontal", 1}, {SDLK_LEFT, "Horizontal", -1},
         {SDLK_a, "Horizontal", -1},    {SDLK_UP, "Vertical", 1},  {SDLK_w, "Vertical", 1},
-        {SDLK_DOWN, "Vertical", -1},   {SDLK_s, "Vertical", -1},
+        {SDLK_DOWN, "Vertical", -1},
     };
     for (const Case& c : cases) {
         key(c.key, true);
@@ -132,6 +132,22 @@ TEST_F(Window, ArrowKeysAndWasdDriveTheAxes) {
         frames(40);
         EXPECT_EQ(input().axis(c.axis), 0.0f) << SDL_GetKeyName(c.key);
     }
+}
+
+// S is the screenshot key: it does not reverse as well (reverse is Down, or the reverse pedal).
+TEST_F(Window, SOnlyTakesTheScreenshotKey) {
+    key(SDLK_s, true);
+    frames(40);
+    EXPECT_TRUE(input().keyHeld(Key::S));
+    EXPECT_EQ(input().axis("Vertical"), 0.0f);
+    key(SDLK_s, false);
+    frames(2);
+    // P and a controller's Start go down as keys of their own (the pause menu's).
+    key(SDLK_p, true);
+    frames(1);
+    EXPECT_TRUE(input().keyPressedThisFrame(Key::P));
+    key(SDLK_p, false);
+    frames(1);
 }
 
 TEST_F(Window, SAndSpaceArePressedInTheFrameTheyGoDown) {
@@ -175,6 +191,13 @@ TEST_F(Window, VirtualGameControllerSteers) {
     SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 0);
     frames(2);
     EXPECT_FALSE(input().keyHeld(Key::Space));
+    // Start opens the pause menu as Escape and P do.
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, 1);
+    frames(1);
+    EXPECT_TRUE(input().keyPressedThisFrame(Key::Start));
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, 0);
+    frames(2);
+    EXPECT_FALSE(input().keyHeld(Key::Start));
     SDL_JoystickClose(j);
     SDL_JoystickDetachVirtual(index);
 }

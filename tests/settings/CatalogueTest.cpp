@@ -97,6 +97,17 @@ const std::vector<CodeText>& codeTexts() {
         {"progress.saveFailedDetail", "mainmenu", "/Canvas/ProgressBanner/Box/Detail", {}},
         {"progress.folder", "mainmenu", "/Canvas/ProgressBanner/Box/Folder",
          {{"folder", "/home/player/.local/share/driftgarage"}}},
+        // The window and sound settings, in the garage's panel and the pause menu's (the volume at its widest).
+        {"settings.display.window", "mainmenu", "/Canvas/SettingsPanel/Extras/DisplayButton/Text", {}},
+        {"settings.display.fullscreen", "mainmenu", "/Canvas/SettingsPanel/Extras/DisplayButton/Text", {}},
+        {"settings.volume", "mainmenu", "/Canvas/SettingsPanel/Extras/VolumeLabel", {{"value", "100"}}},
+        {"settings.sound.on", "mainmenu", "/Canvas/SettingsPanel/Extras/MuteButton/Text", {}},
+        {"settings.sound.off", "mainmenu", "/Canvas/SettingsPanel/Extras/MuteButton/Text", {}},
+        {"settings.display.window", "roads", "/Canvas/PauseSettings/Dialog/Extras/DisplayButton/Text", {}},
+        {"settings.display.fullscreen", "roads", "/Canvas/PauseSettings/Dialog/Extras/DisplayButton/Text", {}},
+        {"settings.volume", "roads", "/Canvas/PauseSettings/Dialog/Extras/VolumeLabel", {{"value", "100"}}},
+        {"settings.sound.on", "roads", "/Canvas/PauseSettings/Dialog/Extras/MuteButton/Text", {}},
+        {"settings.sound.off", "roads", "/Canvas/PauseSettings/Dialog/Extras/MuteButton/Text", {}},
     };
     return list;
 }

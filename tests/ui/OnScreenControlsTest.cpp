@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "platform/core/Behaviour.hpp"
@@ -10,6 +11,7 @@
 #include "platform/ui/Input.hpp"
 #include "platform/ui/OnScreenControls.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "platform/ui/Widgets.hpp"
 
 using namespace platform;
 
@@ -201,6 +203,62 @@ TEST_F(Controls, KeyboardAndControlsAddUpAsSeparateSources) {
     frames(30);
     EXPECT_FLOAT_EQ(input().axis("Horizontal"), 1.0f) << "the keyboard alone now";
     input().setRaw("keyboard", "Horizontal", 0);
+}
+
+// The wheel on the screen turns with whatever steers; a finger on it keeps it under the finger.
+TEST_F(Controls, TheWheelIsDrawnTurnedByWhateverSteers) {
+    SteeringWheel& w = control<SteeringWheel>("/Canvas/Wheel");
+    ArrowButton& right = control<ArrowButton>("/Canvas/Right");
+    struct Case {
+        const char* what;
+        std::function<void(bool)> steer;  ///< Steers full right (true) or lets go (false).
+    } cases[] = {
+        {"keyboard", [](bool on) { input().setRaw("keyboard", "Horizontal", on ? 1.0f : 0.0f); }},
+        {"controller", [](bool on) { input().setRaw("controller", "Horizontal", on ? 1.0f : 0.0f); }},
+        {"arrow button", [&](bool on) { on ? (void)right.pointerDown(1, 400, 920) : right.pointerUp(1); }},
+    };
+    for (const Case& c : cases) {
+        c.steer(true);
+        frames(30);  // past the axis's ramp
+        EXPECT_FLOAT_EQ(w.shownAngle(), 180.0f) << c.what;
+        EXPECT_EQ(w.angle(), 0.0f) << c.what << ": the wheel's own turn adds nothing";
+        c.steer(false);
+        frames(30);
+        EXPECT_EQ(w.shownAngle(), 0.0f) << c.what;
+    }
+    input().setRaw("keyboard", "Horizontal", -1.0f);
+    ASSERT_TRUE(w.pointerDown(2, 260, 640));
+    w.pointerMove(2, 440, 820);
+    frames(30);
+    EXPECT_NEAR(w.shownAngle(), 90.0f, 0.5f) << "held: the finger's turn";
+    w.pointerUp(2);
+    input().setRaw("keyboard", "Horizontal", 0);
+}
+
+// A menu over the driving screen takes the pointers over the controls; a see-through layout box does not.
+TEST_F(Controls, AWidgetDrawnOverAControlKeepsThePointerFromIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Object&)> make;
+        bool passes;
+    } cases[] = {
+        {"a dimmed menu", [](Object& o) { o.addComponent<Panel>().color = {0, 0, 0, 0.6f}; }, false},
+        {"a button", [](Object& o) { o.addComponent<Button>(); }, false},
+        {"a see-through box", [](Object& o) { o.addComponent<Panel>().color = {0, 0, 0, 0}; }, true},
+        {"a label", [](Object& o) { o.addComponent<Label>(); }, true},
+    };
+    for (const Case& c : cases) {
+        Object& over = engine->scene()->root().addChild(std::string("Over ") + c.what);
+        c.make(over);
+        Widget& w = *over.getComponent<Widget>();
+        w.stretch = true;
+        OnScreenRouter router;
+        router.pointerDown(*engine->scene(), 1, 1770, 870);  // on the gas pedal
+        EXPECT_EQ(router.owns(1), c.passes) << c.what;
+        EXPECT_EQ(control<Pedal>("/Canvas/Gas").held(), c.passes) << c.what;
+        router.pointerUp(1);
+        over.setActive(false);
+    }
 }
 
 }  // namespace

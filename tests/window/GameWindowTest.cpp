@@ -189,4 +189,36 @@ TEST_F(GameWindow, TheVideoAdTakesEveryPointerUntilItIsClosed) {
     EXPECT_EQ(scene().name(), "modeselect") << "the garage's buttons are the player's again";
 }
 
+// Esc opens the garage's menu; its Quit ends the game's loop with exit code 0.
+TEST_F(GameWindow, EscapeThenQuitLeavesTheGameWithSuccess) {
+    tap(SDLK_ESCAPE);
+    ASSERT_TRUE(testkit::objectAt(scene(), "/Canvas/GarageMenu").activeInHierarchy());
+    click("/Canvas/GarageMenu/Dialog/Quit");
+    EXPECT_TRUE(rt->quitRequested());
+    EXPECT_EQ(rt->runLoop(), 0);
+}
+
+// While driving, Esc pauses the game (the car stands still under full throttle) and the menu's Resume goes on.
+TEST_F(GameWindow, EscapePausesTheDriveAndResumeGoesOn) {
+    click("/Canvas/UiEdit/PlayButton");
+    click("/Canvas/NormalButton");
+    ASSERT_EQ(scene().name(), "roads");
+    tap(SDLK_ESCAPE);
+    ASSERT_TRUE(testkit::objectAt(scene(), "/Canvas/PauseMenu").activeInHierarchy());
+    EXPECT_TRUE(rt->engine().paused());
+    key(SDLK_UP, true);
+    frames(60);
+    const platform::Object& car = testkit::objectAt(scene(), "/|||||==Arabalar==|||/Araba");
+    const platform::Vec3 before = car.transform().position();
+    frames(60);
+    EXPECT_EQ(car.transform().position().z, before.z);
+    click("/Canvas/PauseMenu/Dialog/Resume");
+    EXPECT_FALSE(rt->engine().paused());
+    frames(90);
+    key(SDLK_UP, false);
+    frames(1);
+    const platform::Vec3 after = car.transform().position();
+    EXPECT_GT(std::abs(after.z - before.z) + std::abs(after.x - before.x), 0.5f) << "the car drove on";
+}
+
 }  // namespace

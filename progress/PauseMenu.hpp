@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/core/Behaviour.hpp"
+
+namespace game {
+
+/// The menu that Esc, P and a controller's Start open: while driving it pauses the game (Resume, Restart,
+/// Garage, Settings, Quit to desktop); in the garage it is a small menu with Quit, and the garage keeps running.
+/// The same keys step back: they close the key help, then the settings opened from the menu, then the menu.
+/// Quitting saves nothing new: every change is stored as it happens.
+class PauseMenu final : public platform::Behaviour {
+public:
+    platform::Object* menu = nullptr;      ///< The menu panel.
+    platform::Object* settings = nullptr;  ///< The settings panel the menu's Settings opens (optional).
+    platform::Object* help = nullptr;      ///< The key and controller help (optional).
+    bool stopsTime = true;                 ///< Opening the menu pauses the game's time.
+
+    void onFrame() override;
+    bool runsWhilePaused() const override { return true; }
+
+    /// Button-bindable.
+    void Open();
+    void Resume();
+    void OpenSettings();
+    void CloseSettings();
+    void QuitGame();
+    static void describe(platform::Describer<PauseMenu>& d);
+
+private:
+    static bool isOpen(const platform::Object* o);
+    bool m_settingsFromMenu = false;  ///< The open settings panel came from the menu (going back reopens it).
+};
+
+}  // namespace game
