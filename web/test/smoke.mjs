@@ -2,8 +2,8 @@
 // pixel ratio of 3 with touch. Loads the page (any console error fails the test), checks that the first tap
 // lets sound play and asks for full screen, taps PLAY and a drive mode, holds the pedal with one finger while a
 // second one steers and a third pulls the hand brake, reads a speed above 0 and the coins of the slide from the
-// game, presses S and checks the downloaded picture, checks that the page itself is drawn, then reloads and
-// finds the coins kept.
+// game, presses S and checks the downloaded picture, checks that the page itself is drawn, reloads and finds
+// the coins kept, then starts again offline from the service worker's copy.
 //
 //   node smoke.mjs SITE_DIR [--frames OUT.json]
 // DG_WEB_RATIO sets the device pixel ratio (default 3).
@@ -34,7 +34,7 @@ const server = createServer((req, res) => {
   let file = join(site, path);
   if (file.endsWith('/')) file = join(file, 'index.html');
   if (!file.startsWith(site) || !existsSync(file)) { res.writeHead(404); res.end(); return; }
-  res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+  res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });  // offline, only the service worker can answer
   res.end(readFileSync(file));
 });
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
@@ -70,16 +70,20 @@ function decodePng(buf) {
 }
 
 // A drawn frame has many colours and no single colour over most of it (a blank or cleared canvas has one).
-function checkDrawn(png, what) {
+function drawn(png) {
   const img = decodePng(png), counts = new Map();
   for (let i = 0; i < img.data.length; i += img.channels * 7) {
     const key = (img.data[i] >> 3) << 10 | (img.data[i + 1] >> 3) << 5 | img.data[i + 2] >> 3;
     counts.set(key, (counts.get(key) || 0) + 1);
   }
   const samples = Math.ceil(img.data.length / (img.channels * 7)), top = Math.max(...counts.values());
-  step(`${what}: ${img.width}x${img.height}, ${counts.size} colours, the commonest on ${Math.round(100 * top / samples)} %`);
-  if (counts.size < 40 || top > 0.7 * samples) fail(`${what} looks blank`);
-  return img;
+  return { ok: counts.size >= 40 && top <= 0.7 * samples,
+           text: `${img.width}x${img.height}, ${counts.size} colours, the commonest on ${Math.round(100 * top / samples)} %` };
+}
+function checkDrawn(png, what) {
+  const d = drawn(png);
+  step(`${what}: ${d.text}`);
+  if (!d.ok) fail(`${what} looks blank`);
 }
 
 // -- The browser. --
@@ -146,8 +150,13 @@ try {
   const firstFrameMs = await waitFor('the first frame', () => page.evaluate(() => window.dgTimes.firstFrameMs));
   step(`first frame drawn ${Math.round(firstFrameMs)} ms after the page started loading`);
   await waitScene('mainmenu');
-  await new Promise((ok) => setTimeout(ok, 500));  // the garage's camera settles on the car
-  const garagePng = Buffer.from(await page.screenshot({ type: 'png' }));
+  // The page's picture once the garage shows (its first frames may still be on their way to the screen).
+  let garagePng;
+  await waitFor('a drawn garage', async () => {
+    garagePng = Buffer.from(await page.screenshot({ type: 'png' }));
+    if (process.env.DG_WEB_VERBOSE) console.log('  the garage: ' + drawn(garagePng).text);
+    return drawn(garagePng).ok;
+  }, 10);
   if (process.env.DG_WEB_KEEP) writeFileSync(join(process.env.DG_WEB_KEEP, 'web-garage.png'), garagePng);
   checkDrawn(garagePng, 'the garage');
   const canvasPx = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio, Module.maxPixelRatio]);
@@ -234,6 +243,16 @@ try {
   const kept = await money();
   step(`after the reload: ${kept} coins (had ${last})`);
   if (kept !== last) fail(`the reload lost coins: ${last} before, ${kept} after`);
+
+  // 6. Offline: the service worker holds every file, so the game starts again without a network.
+  await waitFor('the offline copy', () => page.evaluate(async () => !!(await navigator.serviceWorker.ready).active &&
+    !!navigator.serviceWorker.controller));
+  // The server stops (a service worker's own fetches are not held by the page's offline mode).
+  await new Promise((ok) => { server.close(ok); server.closeAllConnections(); });
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  await waitScene('mainmenu');
+  step(`offline: the garage again, ${await money()} coins`);
   checkConsole();
   step('passed');
 } catch (e) {
@@ -241,7 +260,7 @@ try {
   exitCode = 1;
 } finally {
   await browser.close();
-  server.close();
+  if (server.listening) server.close();
   rmSync(profile, { recursive: true, force: true });
   rmSync(downloads, { recursive: true, force: true });
 }
