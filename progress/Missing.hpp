@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/core/Present.hpp"
+
 namespace game {
 
-/// True when `p` is set. Otherwise logs once per `what` ("Hack.AdminButton") that the scene lacks it, so that
-/// the calling step can be skipped without crashing.
-bool present(const void* p, const char* what);
+// The engine's check, for the game's free helper functions; behaviours call their own member, which names their
+// scene and object.
+using platform::present;
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/core/Present.hpp"
 #include "platform/core/Routine.hpp"
 
 namespace platform {
@@ -59,6 +60,9 @@ public:
     void invokeRepeating(const std::string& op, float delaySeconds, float periodSeconds);
     /// Stops every repeating timer of this behaviour.
     void cancelInvoke();
+    /// True when `p` is set; otherwise logs once, with this behaviour's scene and object path, that `what` (a
+    /// field, or a thing looked up) is not set, so that the step that needs it can be skipped.
+    bool present(const void* p, std::string_view what) const { return platform::present(*this, p, what); }
 
 private:
     friend class Scene;

@@ -23,6 +23,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     Object& object() const { return *m_object; }
+    /// On an object (a component made outside a scene, as a unit test may, is not).
+    bool attached() const { return m_object != nullptr; }
     Transform& transform() const;
     Scene& scene() const;
     /// The registered type of this component (set when created through the registry).
