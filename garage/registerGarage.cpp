@@ -27,6 +27,7 @@
 #include "garage/SpoilerChange.hpp"
 #include "garage/SpoilerGameObjects.hpp"
 #include "garage/SpoilerInGame.hpp"
+#include "garage/SpoilerTrim.hpp"
 #include "garage/awakemanager.hpp"
 #include "garage/GarageCameraAim.hpp"
 #include "garage/cameramove.hpp"
@@ -53,6 +54,7 @@ void registerGarage() {
     r.add<SpoilerGameObjects>("SpoilerGameObjects");
     r.add<PeredokSlider>("PeredokSlider");
     r.add<awakemanager>("awakemanager");
+    r.add<SpoilerTrim>("SpoilerTrim");
     r.add<onClickPeredok>("onClickPeredok");
     r.add<BuyColor>("BuyColor");
     r.add<CarNumberEdit>("CarNumberEdit");
