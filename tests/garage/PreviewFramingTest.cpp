@@ -13,7 +13,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Mesh.hpp"
-#include "platform/script/Runtime.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "tests/support/Find.hpp"
 
