@@ -298,6 +298,18 @@ struct GuiRenderer::Impl {
                                   {c.x + s * 0.7f, cy - d * s * 0.4f}, icon);
         }
     }
+
+    // One frame: beginScreen, then widget() for each widget (topmost first), the labels, endScreen.
+    ImDrawList* beginScreen(int width, int height, float seconds);
+    void endScreen();
+    /// Submits one widget (its input and its drawing) at its screen rectangle.
+    void widget(ImDrawList* dl, Widget& wd, UiSystem* ui);
+    /// Runs `fn` after the frame, through the UI system (widget callbacks change the scene).
+    static void queue(UiSystem* ui, std::function<void()> fn);
+    void button(ImDrawList* dl, Button& btn, ImVec2 a, ImVec2 b, UiSystem* ui);
+    void slider(ImDrawList* dl, Slider& sl, ImVec2 a, ImVec2 b, UiSystem* ui);
+    void dropdown(Dropdown& dd, ImVec2 size, UiSystem* ui);
+    void inputField(InputField& field, ImVec2 size, UiSystem* ui);
 };
 
 GuiRenderer::GuiRenderer() : m_impl(std::make_unique<Impl>()) {}
@@ -343,29 +355,7 @@ bool GuiRenderer::wantsKeyboard() const {
 void GuiRenderer::frame(Scene& scene, const std::vector<GuiLabel>& labels, int width, int height, float seconds,
                         UiSystem* ui) {
     Impl& d = *m_impl;
-    ImGui::SetCurrentContext(d.ctx);
-    ImGuiIO& io = ImGui::GetIO();
-    const float w = static_cast<float>(std::max(1, width)), h = static_cast<float>(std::max(1, height));
-    d.scale = std::min(w / 1920.0f, h / 1080.0f);
-    const float s = d.scale;
-    Widget::setCanvasSize(w / s, h / s);
-    d.buildFonts(s);
-    d.applyStyle(s);
-    io.DisplaySize = {w, h};
-    io.DisplayFramebufferScale = {1, 1};
-    io.DeltaTime = seconds > 0 ? seconds : 1.0f / 60.0f;
-    ImGui_ImplOpenGL3_NewFrame();
-    d.fontTextureMade = true;
-    ImGui::NewFrame();
-
-    ImGui::SetNextWindowPos({0, 0});
-    ImGui::SetNextWindowSize({w, h});
-    ImGui::Begin("##screen", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav);
-    ImDrawList* dl = ImGui::GetWindowDrawList();
-
+    ImDrawList* dl = d.beginScreen(width, height, seconds);
     std::vector<Widget*> widgets;
     for (Widget* wd : scene.components<Widget>())
         if (wd->object().activeInHierarchy()) widgets.push_back(wd);
@@ -374,133 +364,187 @@ void GuiRenderer::frame(Scene& scene, const std::vector<GuiLabel>& labels, int w
     // pointer to the first item that claims it), while draw channels keep scene order for the picture.
     ImDrawListSplitter split;
     split.Split(dl, static_cast<int>(widgets.size()) + 1);
-    auto queue = [ui](std::function<void()> fn) {
-        if (ui) ui->queue(std::move(fn));
-    };
     for (int i = static_cast<int>(widgets.size()) - 1; i >= 0; --i) {
-        Widget* wd = widgets[static_cast<std::size_t>(i)];
         split.SetCurrentChannel(dl, i);
-        float rx, ry, rw, rh;
-        wd->screenRect(rx, ry, rw, rh);
-        const ImVec2 a{rx * s, ry * s}, b{(rx + rw) * s, (ry + rh) * s};
-        if (b.x - a.x < 1 || b.y - a.y < 1) continue;
-        ImGui::PushID(wd);
-        ImGui::SetCursorScreenPos(a);
-        const ImVec2 size{b.x - a.x, b.y - a.y};
-        if (auto* p = dynamic_cast<Panel*>(wd)) {
-            // A visible panel catches the pointer, so that what lies under it (an overlay's background) is not hit.
-            if (p->color.a > OnScreenRouter::kSeeThroughAlpha) ImGui::InvisibleButton("##block", size);
-            d.drawPanel(dl, *p, a, b);
-        } else if (auto* l = dynamic_cast<Label*>(wd)) {
-            d.textInBox(dl, static_cast<float>(l->fontSize) * s, a, b, l->color, l->text, l->align);
-        } else if (auto* btn = dynamic_cast<Button*>(wd)) {
-            ImGui::InvisibleButton("##button", size);
-            const bool hovered = ImGui::IsItemHovered();
-            const bool active = ImGui::IsItemActive();
-            if (btn->interactable) {
-                if (ImGui::IsItemActivated()) queue([btn] { btn->press(); });
-                if (ImGui::IsItemDeactivated()) {
-                    const ImVec2 m = io.MousePos;
-                    const bool inside = m.x >= a.x && m.x < b.x && m.y >= a.y && m.y < b.y;
-                    queue([btn, inside] { btn->release(inside); });
-                }
-            }
-            d.drawButton(dl, *btn, a, b, hovered && btn->interactable, (active && hovered) || btn->pressed);
-        } else if (auto* sl = dynamic_cast<Slider*>(wd)) {
-            ImGui::InvisibleButton("##slider", size);
-            const float lo = std::min(sl->minValue, sl->maxValue), hi = std::max(sl->minValue, sl->maxValue);
-            const float knobR = size.y * 0.42f;
-            const float x0 = a.x + knobR, x1 = b.x - knobR;
-            const float t = hi > lo ? (clampf(sl->value, lo, hi) - sl->minValue) / (sl->maxValue - sl->minValue) : 0;
-            // A press on the knob grabs it where it was hit, so it does not jump; a press on the track jumps there.
-            if (ImGui::IsItemActivated()) {
-                const float kx = x0 + (x1 - x0) * clamp01(t);
-                d.grabOffset = std::abs(io.MousePos.x - kx) <= knobR ? kx - io.MousePos.x : 0.0f;
-            }
-            if (ImGui::IsItemActive() && x1 > x0) {
-                const float u = clamp01((io.MousePos.x + d.grabOffset - x0) / (x1 - x0));
-                float v = sl->minValue + (sl->maxValue - sl->minValue) * u;
-                if (sl->wholeNumbers) v = std::round(v);
-                if (v != sl->value) queue([sl, v] { sl->slide(v); });
-            }
-            const float cy = (a.y + b.y) * 0.5f, kx = x0 + (x1 - x0) * clamp01(t);
-            const float track = size.y * 0.22f;
-            dl->AddRectFilled({x0, cy - track}, {x1, cy + track}, col(0.07f, 0.09f, 0.13f, 0.85f), track);
-            dl->AddRectFilled({x0, cy - track}, {kx, cy + track}, col(0.97f, 0.56f, 0.1f, 1), track);
-            dl->AddCircleFilled({kx, cy + 4 * s}, knobR, col(0, 0, 0, 0.3f), 32);
-            dl->AddCircleFilled({kx, cy}, knobR, col(1, 1, 1, 1), 32);
-            dl->AddCircle({kx, cy}, knobR, col(0.97f, 0.56f, 0.1f, 1), 32, 4 * s);
-        } else if (auto* dd = dynamic_cast<Dropdown*>(wd)) {
-            const float px = static_cast<float>(dd->fontSize) * s;
-            ImGui::PushFont(d.fontFor(px));
-            ImGui::SetWindowFontScale(px / ImGui::GetFont()->FontSize);
-            ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {px * 0.5f, std::max(0.0f, (size.y - px) * 0.5f)});
-            ImGui::SetNextItemWidth(size.x);
-            const bool valid = dd->value >= 0 && dd->value < static_cast<int>(dd->options.size());
-            const std::string preview = valid ? dd->options[static_cast<std::size_t>(dd->value)] : std::string();
-            if (ImGui::BeginCombo("##dropdown", preview.c_str())) {
-                for (int k = 0; k < static_cast<int>(dd->options.size()); ++k) {
-                    const bool selected = k == dd->value;
-                    if (ImGui::Selectable(dd->options[static_cast<std::size_t>(k)].c_str(), selected, 0,
-                                          {0, px * 1.5f}))
-                        queue([dd, k] { dd->select(k); });
-                }
-                ImGui::EndCombo();
-            }
-            ImGui::PopStyleVar();
-            ImGui::SetWindowFontScale(1.0f);
-            ImGui::PopFont();
-        } else if (auto* in = dynamic_cast<InputField*>(wd)) {
-            const float px = static_cast<float>(in->fontSize) * s;
-            std::string& buf = d.buffers[in];
-            const int limit = in->characterLimit;
-            // Room for `limit` characters of up to 4 bytes each, and the terminator.
-            const std::size_t cap = limit > 0 ? static_cast<std::size_t>(limit) * 4 + 1 : 512;
-            const ImGuiID id = ImGui::GetID("##field");
-            const bool editing = ImGui::GetActiveID() == id;
-            if (!editing) buf = in->text.substr(0, utf8CutPosition(in->text, limit));
-            buf.resize(cap, '\0');
-            ImGui::PushFont(d.fontFor(px));
-            ImGui::SetWindowFontScale(px / ImGui::GetFont()->FontSize);
-            ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {px * 0.5f, std::max(0.0f, (size.y - px) * 0.5f)});
-            ImGui::SetNextItemWidth(size.x);
-            FieldEdit edit{limit, in, {}};
-            const bool changed = ImGui::InputTextWithHint("##field", in->placeholder.c_str(), buf.data(), cap,
-                                                          ImGuiInputTextFlags_CallbackEdit, limitCallback, &edit);
-            const std::string now(buf.c_str());
-            if (changed) queue([in, now] { in->text = now; });
-            if (!edit.refused.empty())
-                queue([in, r = edit.refused] {
-                    in->refused = r;
-                    ++in->refusals;
-                });
-            if (ImGui::IsItemDeactivatedAfterEdit()) queue([in, now] { in->type(now); });
-            ImGui::PopStyleVar();
-            ImGui::SetWindowFontScale(1.0f);
-            ImGui::PopFont();
-        } else if (auto* wheel = dynamic_cast<SteeringWheel*>(wd)) {
-            d.drawWheel(dl, *wheel, a, b);
-        } else if (auto* ab = dynamic_cast<AxisButton*>(wd)) {
-            d.drawAxisButton(dl, *ab, a, b);
-        }
-        ImGui::PopID();
+        d.widget(dl, *widgets[static_cast<std::size_t>(i)], ui);
     }
-
     // Immediate-mode labels of this frame's GUI pass, over every widget, top to bottom as they were asked for.
     split.SetCurrentChannel(dl, static_cast<int>(widgets.size()));
     for (const GuiLabel& l : labels) {
-        const float px = static_cast<float>(l.fontSize) * s;
-        d.text(dl, px, {l.x * s, l.y * s}, l.color, l.text, l.width > 0 ? l.width * s : 0.0f);
+        const float px = static_cast<float>(l.fontSize) * d.scale;
+        d.text(dl, px, {l.x * d.scale, l.y * d.scale}, l.color, l.text, l.width > 0 ? l.width * d.scale : 0.0f);
     }
     split.Merge(dl);
+    d.endScreen();
+    // Forget the edit buffers of fields that are gone.
+    if (d.buffers.size() > widgets.size() + 16) d.buffers.clear();
+}
+
+ImDrawList* GuiRenderer::Impl::beginScreen(int width, int height, float seconds) {
+    ImGui::SetCurrentContext(ctx);
+    ImGuiIO& io = ImGui::GetIO();
+    const float w = static_cast<float>(std::max(1, width)), h = static_cast<float>(std::max(1, height));
+    scale = std::min(w / 1920.0f, h / 1080.0f);
+    Widget::setCanvasSize(w / scale, h / scale);
+    buildFonts(scale);
+    applyStyle(scale);
+    io.DisplaySize = {w, h};
+    io.DisplayFramebufferScale = {1, 1};
+    io.DeltaTime = seconds > 0 ? seconds : 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    fontTextureMade = true;
+    ImGui::NewFrame();
+
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize({w, h});
+    ImGui::Begin("##screen", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav);
+    return ImGui::GetWindowDrawList();
+}
+
+void GuiRenderer::Impl::endScreen() {
     ImGui::End();
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
-    d.drawCalls = 0;
-    for (int i = 0; i < data->CmdListsCount; ++i) d.drawCalls += data->CmdLists[i]->CmdBuffer.Size;
+    drawCalls = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i) drawCalls += data->CmdLists[i]->CmdBuffer.Size;
     ImGui_ImplOpenGL3_RenderDrawData(data);
-    // Forget the edit buffers of fields that are gone.
-    if (d.buffers.size() > widgets.size() + 16) d.buffers.clear();
+}
+
+void GuiRenderer::Impl::widget(ImDrawList* dl, Widget& wd, UiSystem* ui) {
+    const float s = scale;
+    float rx, ry, rw, rh;
+    wd.screenRect(rx, ry, rw, rh);
+    const ImVec2 a{rx * s, ry * s}, b{(rx + rw) * s, (ry + rh) * s};
+    if (b.x - a.x < 1 || b.y - a.y < 1) return;
+    ImGui::PushID(&wd);
+    ImGui::SetCursorScreenPos(a);
+    const ImVec2 size{b.x - a.x, b.y - a.y};
+    if (auto* p = dynamic_cast<Panel*>(&wd)) {
+        // A visible panel catches the pointer, so that what lies under it (an overlay's background) is not hit.
+        if (p->color.a > OnScreenRouter::kSeeThroughAlpha) ImGui::InvisibleButton("##block", size);
+        drawPanel(dl, *p, a, b);
+    } else if (auto* l = dynamic_cast<Label*>(&wd)) {
+        textInBox(dl, static_cast<float>(l->fontSize) * s, a, b, l->color, l->text, l->align);
+    } else if (auto* btn = dynamic_cast<Button*>(&wd)) {
+        button(dl, *btn, a, b, ui);
+    } else if (auto* sl = dynamic_cast<Slider*>(&wd)) {
+        slider(dl, *sl, a, b, ui);
+    } else if (auto* dd = dynamic_cast<Dropdown*>(&wd)) {
+        dropdown(*dd, size, ui);
+    } else if (auto* in = dynamic_cast<InputField*>(&wd)) {
+        inputField(*in, size, ui);
+    } else if (auto* wheel = dynamic_cast<SteeringWheel*>(&wd)) {
+        drawWheel(dl, *wheel, a, b);
+    } else if (auto* ab = dynamic_cast<AxisButton*>(&wd)) {
+        drawAxisButton(dl, *ab, a, b);
+    }
+    ImGui::PopID();
+}
+
+void GuiRenderer::Impl::queue(UiSystem* ui, std::function<void()> fn) {
+    if (ui) ui->queue(std::move(fn));
+}
+
+void GuiRenderer::Impl::button(ImDrawList* dl, Button& btn, ImVec2 a, ImVec2 b, UiSystem* ui) {
+    ImGui::InvisibleButton("##button", {b.x - a.x, b.y - a.y});
+    const bool hovered = ImGui::IsItemHovered();
+    const bool active = ImGui::IsItemActive();
+    if (btn.interactable) {
+        Button* target = &btn;
+        if (ImGui::IsItemActivated()) queue(ui, [target] { target->press(); });
+        if (ImGui::IsItemDeactivated()) {
+            const ImVec2 m = ImGui::GetIO().MousePos;
+            const bool inside = m.x >= a.x && m.x < b.x && m.y >= a.y && m.y < b.y;
+            queue(ui, [target, inside] { target->release(inside); });
+        }
+    }
+    drawButton(dl, btn, a, b, hovered && btn.interactable, (active && hovered) || btn.pressed);
+}
+
+void GuiRenderer::Impl::slider(ImDrawList* dl, Slider& sl, ImVec2 a, ImVec2 b, UiSystem* ui) {
+    const float s = scale;
+    const ImGuiIO& io = ImGui::GetIO();
+    const ImVec2 size{b.x - a.x, b.y - a.y};
+    ImGui::InvisibleButton("##slider", size);
+    const float lo = std::min(sl.minValue, sl.maxValue), hi = std::max(sl.minValue, sl.maxValue);
+    const float knobR = size.y * 0.42f;
+    const float x0 = a.x + knobR, x1 = b.x - knobR;
+    const float t = hi > lo ? (clampf(sl.value, lo, hi) - sl.minValue) / (sl.maxValue - sl.minValue) : 0;
+    // A press on the knob grabs it where it was hit, so it does not jump; a press on the track jumps there.
+    if (ImGui::IsItemActivated()) {
+        const float kx = x0 + (x1 - x0) * clamp01(t);
+        grabOffset = std::abs(io.MousePos.x - kx) <= knobR ? kx - io.MousePos.x : 0.0f;
+    }
+    if (ImGui::IsItemActive() && x1 > x0) {
+        const float u = clamp01((io.MousePos.x + grabOffset - x0) / (x1 - x0));
+        float v = sl.minValue + (sl.maxValue - sl.minValue) * u;
+        if (sl.wholeNumbers) v = std::round(v);
+        Slider* target = &sl;
+        if (v != sl.value) queue(ui, [target, v] { target->slide(v); });
+    }
+    const float cy = (a.y + b.y) * 0.5f, kx = x0 + (x1 - x0) * clamp01(t);
+    const float track = size.y * 0.22f;
+    dl->AddRectFilled({x0, cy - track}, {x1, cy + track}, col(0.07f, 0.09f, 0.13f, 0.85f), track);
+    dl->AddRectFilled({x0, cy - track}, {kx, cy + track}, col(0.97f, 0.56f, 0.1f, 1), track);
+    dl->AddCircleFilled({kx, cy + 4 * s}, knobR, col(0, 0, 0, 0.3f), 32);
+    dl->AddCircleFilled({kx, cy}, knobR, col(1, 1, 1, 1), 32);
+    dl->AddCircle({kx, cy}, knobR, col(0.97f, 0.56f, 0.1f, 1), 32, 4 * s);
+}
+
+void GuiRenderer::Impl::dropdown(Dropdown& dd, ImVec2 size, UiSystem* ui) {
+    const float px = static_cast<float>(dd.fontSize) * scale;
+    ImGui::PushFont(fontFor(px));
+    ImGui::SetWindowFontScale(px / ImGui::GetFont()->FontSize);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {px * 0.5f, std::max(0.0f, (size.y - px) * 0.5f)});
+    ImGui::SetNextItemWidth(size.x);
+    const bool valid = dd.value >= 0 && dd.value < static_cast<int>(dd.options.size());
+    const std::string preview = valid ? dd.options[static_cast<std::size_t>(dd.value)] : std::string();
+    if (ImGui::BeginCombo("##dropdown", preview.c_str())) {
+        Dropdown* target = &dd;
+        for (int k = 0; k < static_cast<int>(dd.options.size()); ++k) {
+            const bool selected = k == dd.value;
+            if (ImGui::Selectable(dd.options[static_cast<std::size_t>(k)].c_str(), selected, 0, {0, px * 1.5f}))
+                queue(ui, [target, k] { target->select(k); });
+        }
+        ImGui::EndCombo();
+    }
+    ImGui::PopStyleVar();
+    ImGui::SetWindowFontScale(1.0f);
+    ImGui::PopFont();
+}
+
+void GuiRenderer::Impl::inputField(InputField& field, ImVec2 size, UiSystem* ui) {
+    InputField* in = &field;
+    const float px = static_cast<float>(in->fontSize) * scale;
+    std::string& buf = buffers[in];
+    const int limit = in->characterLimit;
+    // Room for `limit` characters of up to 4 bytes each, and the terminator.
+    const std::size_t cap = limit > 0 ? static_cast<std::size_t>(limit) * 4 + 1 : 512;
+    const ImGuiID id = ImGui::GetID("##field");
+    const bool editing = ImGui::GetActiveID() == id;
+    if (!editing) buf = in->text.substr(0, utf8CutPosition(in->text, limit));
+    buf.resize(cap, '\0');
+    ImGui::PushFont(fontFor(px));
+    ImGui::SetWindowFontScale(px / ImGui::GetFont()->FontSize);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {px * 0.5f, std::max(0.0f, (size.y - px) * 0.5f)});
+    ImGui::SetNextItemWidth(size.x);
+    FieldEdit edit{limit, in, {}};
+    const bool changed = ImGui::InputTextWithHint("##field", in->placeholder.c_str(), buf.data(), cap,
+                                                  ImGuiInputTextFlags_CallbackEdit, limitCallback, &edit);
+    const std::string now(buf.c_str());
+    if (changed) queue(ui, [in, now] { in->text = now; });
+    if (!edit.refused.empty())
+        queue(ui, [in, r = edit.refused] {
+            in->refused = r;
+            ++in->refusals;
+        });
+    if (ImGui::IsItemDeactivatedAfterEdit()) queue(ui, [in, now] { in->type(now); });
+    ImGui::PopStyleVar();
+    ImGui::SetWindowFontScale(1.0f);
+    ImGui::PopFont();
 }
 
 }  // namespace platform
