@@ -8,6 +8,7 @@
 //  - RoadsHeadlessFrame: a headless frame (no window, null sound) while the car drives a scripted loop; with
 //    /scenery:N the scene carries N more inert objects (a mesh and a renderer each, no behaviour).
 //  - RoadsDrive60s: 60 s of game time of that scripted drive, against real time (the start is not counted).
+//  - startupToFirstFrame: from nothing to the first drawn frame of the road map, off-screen.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -191,6 +192,44 @@ void drivingFrame(benchmark::State& state) { driveFrames(state, static_cast<int>
 void drivingFramePhone(benchmark::State& state) {
     driveFrames(state, 0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
+
+/// Start-up of the game drawing off-screen (the GL context through EGL instead of a window): the runtime built,
+/// started on the road map, and its first frame drawn and read back. Mesa's shader cache is warm after the first
+/// launch, as it is for a player's second one; that launch is not counted.
+void startupToFirstFrame(benchmark::State& state) {
+    game::registerGame();
+    platform::log().setEcho(false);
+    platform::Image px;
+    // One launch to the first drawn frame; the runtime is handed back so that its teardown is not counted.
+    auto launch = [&](std::unique_ptr<platform::Runtime>& rt) -> std::string {
+        platform::RuntimeOptions o;
+        o.offscreenPictures = true;
+        o.rootDir = DG_SOURCE_ROOT;
+        o.buildList = {"roads"};
+        rt = std::make_unique<platform::Runtime>(o);
+        if (std::string err = rt->start(); !err.empty()) return err;
+        if (!rt->window()) return "no off-screen drawing (no GL driver)";
+        rt->frame();
+        rt->window()->readFrame(px);
+        return {};
+    };
+    std::unique_ptr<platform::Runtime> rt;
+    if (const std::string err = launch(rt); !err.empty()) {  // warms Mesa's shader cache and the file cache
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    rt.reset();
+    for (auto _ : state) {
+        if (const std::string err = launch(rt); !err.empty()) {
+            state.SkipWithError(err.c_str());
+            return;
+        }
+        state.PauseTiming();
+        rt.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(startupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
 }  // namespace
 
