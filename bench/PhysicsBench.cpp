@@ -1,6 +1,8 @@
 // Physics benchmarks (figures in docs/performance.md):
 //  - CarStep: one physics step of the Vaz on the test track, driving in a circle (world step + four wheels);
 //  - RaycastVehicleStep: the same chassis on Bullet's own raycast vehicle, the reference, in the same run;
+//    both hold kCircleKmh on the same steering lock (drive force on below it, off above), so that the two
+//    step like with like (contacts, wheel speeds) and the ratio compares equal work;
 //  - TrackFrame: one whole game frame holding one physics step (behaviours included);
 //  - HeadlessDrive60s: 60 s of game time with scripted inputs, reported as times faster than real time.
 
@@ -8,6 +10,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -29,6 +32,8 @@
 namespace {
 
 constexpr float kStep = platform::Time::kPhysicsStepSeconds;
+/// The speed both benchmarked cars hold on their circle, km/h.
+constexpr float kCircleKmh = 40.0f;
 
 /// The test track with the Vaz in Normal mode, settled for a second.
 struct Track {
@@ -59,15 +64,27 @@ void CarStep(benchmark::State& state) {
     // Torques stay as set: the controller does not run when the system is stepped on its own.
     t.wheel("RL").motorTorque = t.wheel("RR").motorTorque = 300.0f;
     t.wheel("FL").steerAngle = t.wheel("FR").steerAngle = 8.0f;
-    for (int i = 0; i < 250; ++i) t.physics.physicsStep(*t.engine->scene(), kStep);
+    platform::RigidBody& body = *t.car().getComponent<platform::RigidBody>();
+    platform::WheelCollider* driven[2] = {&t.wheel("RL"), &t.wheel("RR")};
+    auto hold = [&] {
+        const float torque = platform::length(body.velocity()) * 3.6f < kCircleKmh ? 300.0f : 0.0f;
+        for (platform::WheelCollider* w : driven) w->motorTorque = torque;
+    };
+    for (int i = 0; i < 600; ++i) {
+        hold();
+        t.physics.physicsStep(*t.engine->scene(), kStep);
+    }
     // Every 100 steps the car is put back at the centre (keeping its motion), so that it never leaves the field:
     // at road-car grip the circle is some 45 m across.
     int n = 0;
+    double speed = 0;
     for (auto _ : state) {
         if (++n % 100 == 0) t.car().transform().setPosition({0, t.car().transform().position().y, 0});
+        hold();
         t.physics.physicsStep(*t.engine->scene(), kStep);
+        speed += platform::length(body.velocity()) * 3.6f;
     }
-    state.counters["speed_kmh"] = platform::length(t.car().getComponent<platform::RigidBody>()->velocity()) * 3.6f;
+    state.counters["speed_kmh"] = speed / std::max(n, 1);
 }
 BENCHMARK(CarStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -97,7 +114,7 @@ void RaycastVehicleStep(benchmark::State& state) {
     btRigidBody chassis(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, &chassisShape, inertia));
     chassis.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.39, 0) + com));
     chassis.setActivationState(DISABLE_DEACTIVATION);
-    chassis.setDamping(0.3, 0.1);  // stands in for our air drag: its speed stays bounded, as ours does
+    chassis.setDamping(0.02, 0.1);  // a little drag; the speed is held by the drive force
     world.addRigidBody(&chassis);
 
     btRaycastVehicle::btVehicleTuning tuning;
@@ -113,20 +130,29 @@ void RaycastVehicleStep(benchmark::State& state) {
     const btVector3 down(0, -1, 0), axle(-1, 0, 0);
     const btVector3 mounts[4] = {{-0.68, 0, 1.21}, {0.68, 0, 1.21}, {-0.66, 0, -1.21}, {0.66, 0, -1.21}};
     for (int i = 0; i < 4; ++i) vehicle.addWheel(mounts[i] - com, down, axle, 0.196, 0.29, tuning, i < 2);
-    for (int i = 2; i < 4; ++i) vehicle.applyEngineForce(300.0f / 0.29f, i);
     for (int i = 0; i < 2; ++i) vehicle.setSteeringValue(8.0f * 3.14159265f / 180.0f, i);
+    auto hold = [&] {
+        const btScalar force = chassis.getLinearVelocity().length() * 3.6 < kCircleKmh ? 300.0 / 0.29 : 0.0;
+        for (int i = 2; i < 4; ++i) vehicle.applyEngineForce(force, i);
+    };
 
-    for (int i = 0; i < 300; ++i) world.stepSimulation(kStep, 0, kStep);
+    for (int i = 0; i < 600; ++i) {
+        hold();
+        world.stepSimulation(kStep, 0, kStep);
+    }
     int n = 0;
+    double speed = 0;
     for (auto _ : state) {
         if (++n % 1000 == 0) {
             btTransform tr = chassis.getWorldTransform();
             tr.setOrigin(btVector3(0, tr.getOrigin().y(), 0));
             chassis.setWorldTransform(tr);
         }
+        hold();
         world.stepSimulation(kStep, 0, kStep);
+        speed += chassis.getLinearVelocity().length() * 3.6;
     }
-    state.counters["speed_kmh"] = static_cast<double>(vehicle.getCurrentSpeedKmHour());
+    state.counters["speed_kmh"] = speed / std::max(n, 1);
     state.counters["height_m"] = static_cast<double>(chassis.getWorldTransform().getOrigin().y());
     world.removeAction(&vehicle);
     world.removeRigidBody(&chassis);

@@ -1,5 +1,5 @@
 // The cost of one update of the saved progress (a set and its save), against what a naive settings file pays
-// (rewrite, fsync, rename) and against the floor of any durable write (one fsync).
+// (rewrite, fsync, rename) and against the floor of any durable write (one fsync), and the two taken in turns.
 //
 // Files go to a fresh folder under $DG_BENCH_DIR, else under the current directory: keep it on the disk the
 // game's data lives on (not a tmpfs, where fsync costs nothing).
@@ -69,13 +69,17 @@ class Samples {
 public:
     explicit Samples(std::size_t expected) { m_us.reserve(expected); }
     void add(Clock::duration d) { m_us.push_back(std::chrono::duration<double, std::micro>(d).count()); }
+    /// The q-quantile (0..1) of the samples so far, µs; 0 without samples.
+    double at(double q) {
+        if (m_us.empty()) return 0.0;
+        std::sort(m_us.begin(), m_us.end());
+        return m_us[static_cast<std::size_t>(q * static_cast<double>(m_us.size() - 1))];
+    }
     void report(benchmark::State& state) {
         if (m_us.empty()) return;
-        std::sort(m_us.begin(), m_us.end());
-        auto at = [this](double q) { return m_us[static_cast<std::size_t>(q * static_cast<double>(m_us.size() - 1))]; };
         state.counters["median_us"] = at(0.5);
         state.counters["p99_us"] = at(0.99);
-        state.counters["max_us"] = m_us.back();
+        state.counters["max_us"] = at(1.0);
     }
 
 private:
@@ -195,9 +199,51 @@ void BM_BareFsync(benchmark::State& state) {
     samples.report(state);
 }
 
+/// Updates and bare fsyncs taken in turns in one run, so that both meet the same disk (a shared disk's p99
+/// moves by 2× between runs): the update's p99 and median against the bare fsync's. Only the update is timed
+/// by the framework.
+void BM_StoreUpdateBesideFsync(benchmark::State& state) {
+    BenchFolder folder;
+    if (!folder.ok()) return state.SkipWithError("could not create the benchmark folder");
+    std::string error;
+    auto store = openPlayedStore((folder.path() / "store.db").string(), error);
+    if (store == nullptr) return state.SkipWithError(error.c_str());
+    const int fd = open((folder.path() / "byte").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return state.SkipWithError("could not create the file");
+
+    Samples updates(100000), fsyncs(100000);
+    int money = 12000;
+    char byte = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        money += 30;
+        store->setInt("Money", money);
+        const bool saved = store->save();
+        updates.add(Clock::now() - start);
+        state.PauseTiming();
+        start = Clock::now();
+        ++byte;
+        const bool synced = pwrite(fd, &byte, 1, 0) == 1 && fsync(fd) == 0;
+        fsyncs.add(Clock::now() - start);
+        state.ResumeTiming();
+        if (!saved || !synced) {
+            close(fd);
+            return state.SkipWithError(saved ? "the bare write failed" : "a save failed");
+        }
+    }
+    close(fd);
+    updates.report(state);
+    const double fsyncMedian = fsyncs.at(0.5), fsyncP99 = fsyncs.at(0.99);
+    state.counters["fsync_median_us"] = fsyncMedian;
+    state.counters["fsync_p99_us"] = fsyncP99;
+    if (fsyncMedian > 0.0) state.counters["median_ratio"] = updates.at(0.5) / fsyncMedian;
+    if (fsyncP99 > 0.0) state.counters["p99_ratio"] = updates.at(0.99) / fsyncP99;
+}
+
 }  // namespace
 
 BENCHMARK(BM_StoreUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreUpdateBesideFsync)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(BM_StoreUpdate)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 BENCHMARK(BM_RewriteFileBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareFsync)->Unit(benchmark::kMicrosecond);
