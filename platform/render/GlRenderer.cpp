@@ -730,6 +730,7 @@ std::string GlRenderer::init(bool glesShaders) {
     const std::string header = glesShaders ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                            : "#version 330 core\n";
     std::string err;
+    prefetchGeneratedTextures();  // made on worker threads while the shaders compile
     d.shaderHeader = header;
     // Only the quality in use is built now; the others when the game first switches to them.
     if (!d.useMeshVariant(&err)) return "mesh " + err;

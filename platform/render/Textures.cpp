@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -104,7 +108,40 @@ bool generateTexture(const std::string& name, Image& out) {
     return true;
 }
 
+namespace {
+
+using GeneratedImage = std::shared_future<std::shared_ptr<const Image>>;
+
+std::mutex g_generatedMutex;
+std::map<std::string, GeneratedImage, std::less<>>* g_generated = nullptr;  ///< Made at the first call, kept.
+
+/// The process's copies of the generated textures, each made on a worker thread of its own.
+const std::map<std::string, GeneratedImage, std::less<>>& generatedImages() {
+    std::lock_guard lock(g_generatedMutex);
+    if (!g_generated) {
+        // Never freed: worker threads may still be filling it while the process exits.
+        g_generated = new std::map<std::string, GeneratedImage, std::less<>>();
+        for (const char* name : {"checker", "asphalt", "grass", "dirt", "concrete", "bricks", "stripes", "noise", "tread"})
+            (*g_generated)[name] = std::async(std::launch::async, [n = std::string(name)] {
+                                       auto img = std::make_shared<Image>();
+                                       if (!generateTexture(n, *img)) img.reset();
+                                       return std::shared_ptr<const Image>(std::move(img));
+                                   }).share();
+    }
+    return *g_generated;
+}
+
+}  // namespace
+
+void prefetchGeneratedTextures() { generatedImages(); }
+
 bool loadNamedImage(const std::string& name, const std::string& assetsDir, Image& out, std::string& tried) {
+    const auto& generated = generatedImages();
+    if (auto it = generated.find(name); it != generated.end())
+        if (const std::shared_ptr<const Image>& img = it->second.get()) {
+            out = *img;
+            return true;
+        }
     if (generateTexture(name, out)) return true;
     tried = (std::filesystem::path(assetsDir) / name).string();
     int w = 0, h = 0, n = 0;
