@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "app/registerGame.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "garage/PeredokSlider.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/store/Store.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -219,6 +221,45 @@ TEST_F(GameWindow, EscapePausesTheDriveAndResumeGoesOn) {
     frames(1);
     const platform::Vec3 after = car.transform().position();
     EXPECT_GT(std::abs(after.z - before.z) + std::abs(after.x - before.x), 0.5f) << "the car drove on";
+}
+
+// The volume slider drags like any slider and the mute switch flips: each change is heard at once (the sound
+// system's master volume) and kept in the store.
+TEST_F(GameWindow, TheVolumeAndTheMuteSwitchApplyAtOnceAndAreKept) {
+    platform::AudioSystem* audio = nullptr;
+    for (platform::System* s : rt->engine().systems())
+        if (auto* a = dynamic_cast<platform::AudioSystem*>(s)) audio = a;
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FLOAT_EQ(audio->masterVolume(), 1.0f);
+    click("/Canvas/UiEdit/SettingsButton");
+    auto& slider = at<platform::Slider>("/Canvas/SettingsPanel/Extras/Volume");
+    float rx, ry, rw, rh;
+    slider.screenRect(rx, ry, rw, rh);
+    const float k = scale();
+    const float knobR = rh * k * 0.42f;
+    const int y = static_cast<int>((ry + rh / 2) * k);
+    const int right = static_cast<int>((rx + rw) * k - knobR), left = static_cast<int>(rx * k + knobR);
+    mouseMove(right, y, false);
+    frames(1);
+    mouseButton(right, y, true);
+    frames(2);
+    const int to = left + (right - left) * 4 / 10;  // about 40 %
+    for (int x = right; x >= to; x -= 20) {
+        mouseMove(x, y, true);
+        frames(2);
+    }
+    mouseButton(to, y, false);
+    frames(2);
+    EXPECT_NEAR(slider.value, 40.0f, 4.0f);
+    EXPECT_FLOAT_EQ(audio->masterVolume(), slider.value / 100.0f);
+    EXPECT_EQ(platform::store().getInt("MasterVolume", -1), static_cast<int>(slider.value));
+    click("/Canvas/SettingsPanel/Extras/MuteButton");
+    EXPECT_EQ(audio->masterVolume(), 0.0f);
+    EXPECT_EQ(platform::store().getInt("Mute", -1), 1);
+    EXPECT_EQ(at<platform::Label>("/Canvas/SettingsPanel/Extras/MuteButton/Text").text, "Sound: off");
+    click("/Canvas/SettingsPanel/Extras/MuteButton");
+    EXPECT_FLOAT_EQ(audio->masterVolume(), slider.value / 100.0f);
+    EXPECT_EQ(platform::store().getInt("Mute", -1), 0);
 }
 
 }  // namespace
