@@ -151,16 +151,6 @@ build_sqlite() {
     touch "$(stamp sqlite)"
 }
 
-build_fmt() {
-    [ -f "$(stamp fmt)" ] && return 0
-    local s
-    s="$(source_of fmtlib fmtlib-)"
-    log "fmt ($s)"
-    "${ECMAKE[@]}" -S "$s" -B "$OUT/b-fmt" -DFMT_TEST=OFF -DFMT_DOC=OFF -DCMAKE_CXX_FLAGS="$EFLAGS" >/dev/null
-    cmake --build "$OUT/b-fmt" --parallel "$JOBS" >/dev/null
-    cmake --install "$OUT/b-fmt" >/dev/null
-    touch "$(stamp fmt)"
-}
 
 # Writes a pkg-config file $1.pc with Cflags $2 and Libs $3 into the prefix.
 write_pc() {
@@ -247,7 +237,6 @@ build_deps() {
     build_bullet
     build_yaml
     build_sqlite
-    build_fmt
     build_stb
     build_imgui
     install_headers
