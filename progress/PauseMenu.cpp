@@ -11,6 +11,8 @@ namespace game {
 
 bool PauseMenu::isOpen(const platform::Object* o) { return o && o->activeSelf(); }
 
+bool PauseMenu::settingsClosable() const { return !settingsExit || settingsExit->activeSelf(); }
+
 void PauseMenu::onFrame() {
     const platform::Input& in = platform::input();
     using platform::Key;
@@ -18,7 +20,9 @@ void PauseMenu::onFrame() {
         !in.keyPressedThisFrame(Key::Start))
         return;
     if (isOpen(help)) help->setActive(false);
+    else if (isOpen(settings) && !settingsClosable()) return;
     else if (isOpen(settings) && m_settingsFromMenu) CloseSettings();
+    else if (isOpen(settings)) settings->setActive(false);  // opened on its own (the garage's button)
     else if (isOpen(menu)) Resume();
     else Open();
 }
@@ -58,7 +62,7 @@ void PauseMenu::QuitGame() {
 
 void PauseMenu::describe(platform::Describer<PauseMenu>& d) {
     d.field("menu", &PauseMenu::menu).field("settings", &PauseMenu::settings).field("help", &PauseMenu::help);
-    d.field("stopsTime", &PauseMenu::stopsTime);
+    d.field("settingsExit", &PauseMenu::settingsExit).field("stopsTime", &PauseMenu::stopsTime);
     d.op("Open", &PauseMenu::Open).op("Resume", &PauseMenu::Resume).op("OpenSettings", &PauseMenu::OpenSettings);
     d.op("CloseSettings", &PauseMenu::CloseSettings).op("QuitGame", &PauseMenu::QuitGame);
 }

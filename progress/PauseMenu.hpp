@@ -13,6 +13,9 @@ public:
     platform::Object* menu = nullptr;      ///< The menu panel.
     platform::Object* settings = nullptr;  ///< The settings panel the menu's Settings opens (optional).
     platform::Object* help = nullptr;      ///< The key and controller help (optional).
+    /// The settings panel's own close button (optional): while a sub-panel hides it (a choice is asked for), Esc
+    /// leaves the settings as they are.
+    platform::Object* settingsExit = nullptr;
     bool stopsTime = true;                 ///< Opening the menu pauses the game's time.
 
     void onFrame() override;
@@ -28,6 +31,7 @@ public:
 
 private:
     static bool isOpen(const platform::Object* o);
+    bool settingsClosable() const;
     bool m_settingsFromMenu = false;  ///< The open settings panel came from the menu (going back reopens it).
 };
 
