@@ -304,8 +304,10 @@ std::string noDisplay() {
 }
 
 /// Without XDG_RUNTIME_DIR no Wayland display can be reached (its socket lives there), and the library only
-/// prints an error of its own on trying: leave it out of SDL's tries unless the player named a driver.
+/// prints an error of its own on trying: leave it out of SDL's tries unless the player named a driver. The
+/// browser has its own single driver and no such folder.
 void skipUnreachableWayland() {
+    if (kBrowser) return;
     const char* runtimeDir = SDL_getenv("XDG_RUNTIME_DIR");
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
     const bool absoluteSocket = wayland && wayland[0] == '/';
