@@ -7,7 +7,6 @@
 #include "platform/core/Registry.hpp"
 #include "platform/store/Store.hpp"
 #include "progress/Coins.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 #include "progress/PlayerPrefsSpoiler.hpp"
@@ -16,8 +15,8 @@ namespace game {
 
 namespace {
 
-void setActive(platform::Object* o, bool active, const char* what) {
-    if (present(o, what)) o->setActive(active);
+void setActive(const platform::Behaviour& self, platform::Object* o, bool active, const char* what) {
+    if (self.present(o, what)) o->setActive(active);
 }
 
 }  // namespace
@@ -25,14 +24,14 @@ void setActive(platform::Object* o, bool active, const char* what) {
 void CarBuy::onClickArrows() {
     const int car = CarSelect::currentCar;
     if (car == 1 && PlayerPrefsManager::test1 == 0) {
-        setActive(PlayButton, false, "CarBuy.PlayButton");
-        setActive(CarBuyNiva, true, "CarBuy.CarBuyNiva");
-        setActive(Customize, false, "CarBuy.Customize");
-        setActive(ColorTool, false, "CarBuy.ColorTool");
+        setActive(*this, PlayButton, false, "CarBuy.PlayButton");
+        setActive(*this, CarBuyNiva, true, "CarBuy.CarBuyNiva");
+        setActive(*this, Customize, false, "CarBuy.Customize");
+        setActive(*this, ColorTool, false, "CarBuy.ColorTool");
     } else if ((car == 1 && PlayerPrefsManager::test1 == 1) || car == 0) {
-        setActive(PlayButton, true, "CarBuy.PlayButton");
-        setActive(CarBuyNiva, false, "CarBuy.CarBuyNiva");
-        setActive(Customize, true, "CarBuy.Customize");
+        setActive(*this, PlayButton, true, "CarBuy.PlayButton");
+        setActive(*this, CarBuyNiva, false, "CarBuy.CarBuyNiva");
+        setActive(*this, Customize, true, "CarBuy.Customize");
     }
 }
 
@@ -45,11 +44,11 @@ void CarBuy::onClickBuy() {
     platform::StoreBatch batch;  // the coins and what they buy reach the disk together
     PlayerPrefsManager::money = coinsPlus(PlayerPrefsManager::money, -kNivaPrice);
     PlayerPrefsManager::test1 = 1;
-    setActive(CarBuyNiva, false, "CarBuy.CarBuyNiva");
-    setActive(PlayButton, true, "CarBuy.PlayButton");
+    setActive(*this, CarBuyNiva, false, "CarBuy.CarBuyNiva");
+    setActive(*this, PlayButton, true, "CarBuy.PlayButton");
     PlayerPrefsManager::UpdateNiva();
     PlayerPrefsManager::UpdateCoins();
-    setActive(Customize, true, "CarBuy.Customize");
+    setActive(*this, Customize, true, "CarBuy.Customize");
     ShopFeedback::bought(itemName("niva"), kNivaPrice);
 }
 
