@@ -112,6 +112,12 @@ namespace {
 
 using GeneratedImage = std::shared_future<std::shared_ptr<const Image>>;
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr auto kMakeOn = std::launch::deferred;  // no threads in this build: each is made where first asked for
+#else
+constexpr auto kMakeOn = std::launch::async;
+#endif
+
 std::mutex g_generatedMutex;
 std::map<std::string, GeneratedImage, std::less<>>* g_generated = nullptr;  ///< Made at the first call, kept.
 
@@ -122,7 +128,7 @@ const std::map<std::string, GeneratedImage, std::less<>>& generatedImages() {
         // Never freed: worker threads may still be filling it while the process exits.
         g_generated = new std::map<std::string, GeneratedImage, std::less<>>();
         for (const char* name : {"checker", "asphalt", "grass", "dirt", "concrete", "bricks", "stripes", "noise", "tread"})
-            (*g_generated)[name] = std::async(std::launch::async, [n = std::string(name)] {
+            (*g_generated)[name] = std::async(kMakeOn, [n = std::string(name)] {
                                        auto img = std::make_shared<Image>();
                                        if (!generateTexture(n, *img)) img.reset();
                                        return std::shared_ptr<const Image>(std::move(img));
