@@ -16,7 +16,7 @@ public:
     /// The settings panel's own close button (optional): while a sub-panel hides it (a choice is asked for), Esc
     /// leaves the settings as they are.
     platform::Object* settingsExit = nullptr;
-    bool stopsTime = true;                 ///< Opening the menu pauses the game's time.
+    bool stopsTime = true;  ///< Opening the menu pauses the game's time.
 
     void onFrame() override;
     bool runsWhilePaused() const override { return true; }

@@ -127,7 +127,8 @@ const std::map<std::string, GeneratedImage, std::less<>>& generatedImages() {
     if (!g_generated) {
         // Never freed: worker threads may still be filling it while the process exits.
         g_generated = new std::map<std::string, GeneratedImage, std::less<>>();
-        for (const char* name : {"checker", "asphalt", "grass", "dirt", "concrete", "bricks", "stripes", "noise", "tread"})
+        for (const char* name :
+             {"checker", "asphalt", "grass", "dirt", "concrete", "bricks", "stripes", "noise", "tread"})
             (*g_generated)[name] = std::async(kMakeOn, [n = std::string(name)] {
                                        auto img = std::make_shared<Image>();
                                        if (!generateTexture(n, *img)) img.reset();

@@ -15,7 +15,6 @@ bool generateTexture(const std::string& name, Image& out);
 /// calls this as it starts, so that the textures are made while its shaders compile.
 void prefetchGeneratedTextures();
 
-
 /// The picture a material or panel names: a generated texture of that name, else the image file `name` under
 /// `assetsDir` (PNG, JPEG...). False when neither exists; `tried` then names the file looked for. Generated
 /// textures come from the process's copies (made at the first call if prefetchGeneratedTextures was not).
