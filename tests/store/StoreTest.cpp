@@ -394,6 +394,19 @@ void writePlayerStore(const std::string& path) {
     fs::remove(path + "-wal");
 }
 
+/// Writes the player's store at the fixture's path, applies `sql` to it and returns the damaged file's bytes,
+/// with the log cleared for what the store says of it.
+class StoreDamagedFileTest : public StoreFileTest {
+protected:
+    std::string damagedPlayerStore(const char* sql) {
+        fs::create_directories(folder());
+        writePlayerStore(path());
+        runSql(path(), sql);
+        platform::log().clear();
+        return readBytes(path());
+    }
+};
+
 struct SalvageCase {
     const char* name;
     const char* sql;      ///< Damage done to the file.
@@ -403,7 +416,7 @@ struct SalvageCase {
 
 void PrintTo(const SalvageCase& c, std::ostream* os) { *os << c.name; }
 
-class StoreSalvageTest : public StoreFileTest, public ::testing::WithParamInterface<SalvageCase> {};
+class StoreSalvageTest : public StoreDamagedFileTest, public ::testing::WithParamInterface<SalvageCase> {};
 
 const SalvageCase kSalvageCases[] = {
     {"TextInAnInteger", "UPDATE prefs SET ival = 'abc' WHERE key = 'Niva'", "Niva", "'abc'"},
@@ -419,11 +432,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreSalvageTest, ::testing::ValuesIn(kSalvageCa
 
 TEST_P(StoreSalvageTest, DropsTheBadValueAloneKeepsTheFileAsItWasAndSavesIntoARepairedOne) {
     const SalvageCase& c = GetParam();
-    fs::create_directories(folder());
-    ASSERT_NO_FATAL_FAILURE(writePlayerStore(path()));
-    runSql(path(), c.sql);
-    const std::string original = readBytes(path());
-    platform::log().clear();
+    std::string original;
+    ASSERT_NO_FATAL_FAILURE(original = damagedPlayerStore(c.sql));
 
     auto s = Store::open(path());
     EXPECT_EQ(s->path(), path());
@@ -484,7 +494,7 @@ struct TableCase {
     std::vector<const char*> kept;  ///< Keys whose values survive (all of them hold their own name's value).
 };
 
-class StoreTableRepairTest : public StoreFileTest, public ::testing::WithParamInterface<TableCase> {};
+class StoreTableRepairTest : public StoreDamagedFileTest, public ::testing::WithParamInterface<TableCase> {};
 
 void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
 
@@ -506,11 +516,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreTableRepairTest, ::testing::ValuesIn(kTable
 
 TEST_P(StoreTableRepairTest, IsRepairedAndTheStoreSavesAgain) {
     const TableCase& c = GetParam();
-    fs::create_directories(folder());
-    ASSERT_NO_FATAL_FAILURE(writePlayerStore(path()));
-    runSql(path(), c.sql);
-    const std::string original = readBytes(path());
-    platform::log().clear();
+    std::string original;
+    ASSERT_NO_FATAL_FAILURE(original = damagedPlayerStore(c.sql));
 
     auto s = Store::open(path());
     EXPECT_EQ(s->path(), path()) << "the store must keep saving into a file";
