@@ -18,10 +18,10 @@ namespace game {
 /// the close button. Lives on an always active object; the overlay itself starts hidden.
 class AdOverlay final : public platform::Behaviour {
 public:
-    platform::Object* overlay = nullptr;       ///< The overlay's root, shown exactly while a video is on show.
-    platform::Label* status = nullptr;         ///< "Reward in 4 s", then "Reward earned: +2000 coins".
-    platform::Panel* progress = nullptr;       ///< The bar's fill: its width follows the share played.
-    platform::Button* closeButton = nullptr;   ///< "Close (no reward)" while playing, "Close" at the end.
+    platform::Object* overlay = nullptr;      ///< The overlay's root, shown exactly while a video is on show.
+    platform::Label* status = nullptr;        ///< "Reward in 4 s", then "Reward earned: +2000 coins".
+    platform::Panel* progress = nullptr;      ///< The bar's fill: its width follows the share played.
+    platform::Button* closeButton = nullptr;  ///< "Close (no reward)" while playing, "Close" at the end.
 
     void onCreate() override;
     void onFrame() override;
@@ -39,8 +39,8 @@ private:
 /// position the game set (top centre), with a "Test ad" badge while the SDK serves test banners.
 class AdBanner final : public platform::Behaviour {
 public:
-    platform::Panel* strip = nullptr;         ///< The banner's strip; hidden until a banner is on show.
-    platform::Object* testBadge = nullptr;    ///< Shown while the banner SDK is in test mode.
+    platform::Panel* strip = nullptr;       ///< The banner's strip; hidden until a banner is on show.
+    platform::Object* testBadge = nullptr;  ///< Shown while the banner SDK is in test mode.
 
     void onCreate() override;
     void onFrame() override;

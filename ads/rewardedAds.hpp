@@ -7,7 +7,9 @@
 
 namespace platform {
 class Button;
-namespace ads { class RewardedAd; }
+namespace ads {
+class RewardedAd;
+}
 }  // namespace platform
 
 namespace game {
@@ -20,7 +22,8 @@ class rewardedAds final : public platform::Behaviour {
 public:
     static constexpr int kRewardCoins = 2000;
 
-    platform::Button* watchAd = nullptr;  ///< The watch button; its interactable state before the first ad is the scene's.
+    platform::Button* watchAd =
+        nullptr;  ///< The watch button; its interactable state before the first ad is the scene's.
 
     rewardedAds();
     ~rewardedAds() override;

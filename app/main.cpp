@@ -70,7 +70,8 @@ CLI::Validator wholeNumber(long long lo, long long hi) {
         const std::string range = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
         if (text.empty() || (ec != std::errc() && ec != std::errc::result_out_of_range) || p != end)
             return "\"" + text + "\" is not a number (expected " + range + ")";
-        if (ec == std::errc::result_out_of_range || v < lo || v > hi) return text + " is out of range (expected " + range + ")";
+        if (ec == std::errc::result_out_of_range || v < lo || v > hi)
+            return text + " is out of range (expected " + range + ")";
         return {};
     });
 }
@@ -89,13 +90,15 @@ CLI::Validator existing(bool folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"driftgarage " DG_VERSION ": drive, drift and jump two Soviet-era cars; earn coins and spend them "
+    CLI::App app{"driftgarage " DG_VERSION
+                 ": drive, drift and jump two Soviet-era cars; earn coins and spend them "
                  "in the garage."};
     app.formatter(std::make_shared<HelpFormatter>());
     app.set_help_flag("-h,--help", "Show this help and exit");
     app.set_version_flag("--version", "driftgarage " DG_VERSION, "Show the version and exit");
-    app.footer("Exit status: 0 when all went well (a script: every expectation held), 1 when the game stopped on\n"
-               "an error or an expectation failed, 2 for a bad command line or a bad script.");
+    app.footer(
+        "Exit status: 0 when all went well (a script: every expectation held), 1 when the game stopped on\n"
+        "an error or an expectation failed, 2 for a bad command line or a bad script.");
     bool headless = false;
     bool fullscreen = false;
     bool demo = false;
@@ -165,8 +168,10 @@ int main(int argc, char** argv) {
     options.cheats = cheats || !script.empty();  // scripts keep the admin button under test
     options.rootDir = rootDir.empty() ? platform::findRootDir(argv[0]) : rootDir;
     if (!platform::hasGameData(options.rootDir)) {
-        std::fprintf(stderr, "driftgarage: no game data in %s (scenes/mainmenu.yaml is missing): reinstall the game, "
-                     "or give the folder that holds scenes/ and assets/ with --root DIR\n", options.rootDir.c_str());
+        std::fprintf(stderr,
+                     "driftgarage: no game data in %s (scenes/mainmenu.yaml is missing): reinstall the game, "
+                     "or give the folder that holds scenes/ and assets/ with --root DIR\n",
+                     options.rootDir.c_str());
         return 1;
     }
     if (!options.headless) {

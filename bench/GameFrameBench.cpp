@@ -51,8 +51,8 @@ std::string rootWithScenery(int extra) {
     more << "  - name: BenchScenery\n    children:\n";
     for (int i = 0; i < extra; ++i) {
         const int gx = i % 100, gz = i / 100;
-        more << "    - { name: S" << i << ", transform: { position: [" << (-450 - gx * 2) << ", 0.5, " << (-250 + gz * 5)
-             << "] }, components: [{ type: Mesh, shape: " << (i % 2 ? "box" : "cylinder")
+        more << "    - { name: S" << i << ", transform: { position: [" << (-450 - gx * 2) << ", 0.5, "
+             << (-250 + gz * 5) << "] }, components: [{ type: Mesh, shape: " << (i % 2 ? "box" : "cylinder")
              << ", size: [1, 1, 1] }, { type: Renderer, material: " << (i % 3 ? "floor" : "asphalt") << " }] }\n";
     }
     std::ofstream(root / "scenes" / "roads.yaml", std::ios::app) << more.str();
@@ -108,8 +108,13 @@ void RoadsHeadlessFrame(benchmark::State& state) {
     }
     if (extra > 0) fs::remove_all(root);
 }
-BENCHMARK(RoadsHeadlessFrame)->ArgName("scenery")->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond)
-    ->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(RoadsHeadlessFrame)
+    ->ArgName("scenery")
+    ->Arg(0)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void RoadsDrive60s(benchmark::State& state) {
     for (auto _ : state) {
@@ -233,6 +238,11 @@ BENCHMARK(startupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(6)->Us
 
 }  // namespace
 
-BENCHMARK(drivingFramePhone)->ArgNames({"w", "h"})->Args({844, 390})->Args({1688, 780})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(drivingFramePhone)
+    ->ArgNames({"w", "h"})
+    ->Args({844, 390})
+    ->Args({1688, 780})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(drivingFrame)->ArgName("quality")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

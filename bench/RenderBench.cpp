@@ -71,14 +71,29 @@ struct World {
         for (int i = 0; i < 999; ++i) {
             Object& obj = s.root().addChild("O" + std::to_string(i));
             obj.transform().localPosition = {static_cast<float>(i % 37 - 18) * 2.2f, 0.6f,
-                                           static_cast<float>(i / 37) * 2.2f - 10.0f};
+                                             static_cast<float>(i / 37) * 2.2f - 10.0f};
             obj.transform().setLocalEulerAngles({0, static_cast<float>(i * 37 % 360), 0});
             Mesh& m = obj.addComponent<Mesh>();
             switch (i % 4) {
-            case 0: m.shape = MeshShape::Box; m.size = {1.2f, 1.2f, 1.2f}; break;
-            case 1: m.shape = MeshShape::Cylinder; m.radius = 0.6f; m.height = 1.2f; break;
-            case 2: m.shape = MeshShape::Wedge; m.size = {1.2f, 1.0f, 1.6f}; break;
-            default: m.shape = MeshShape::Rim; m.radius = 0.6f; m.innerRadius = 0.45f; m.height = 0.3f; break;
+                case 0:
+                    m.shape = MeshShape::Box;
+                    m.size = {1.2f, 1.2f, 1.2f};
+                    break;
+                case 1:
+                    m.shape = MeshShape::Cylinder;
+                    m.radius = 0.6f;
+                    m.height = 1.2f;
+                    break;
+                case 2:
+                    m.shape = MeshShape::Wedge;
+                    m.size = {1.2f, 1.0f, 1.6f};
+                    break;
+                default:
+                    m.shape = MeshShape::Rim;
+                    m.radius = 0.6f;
+                    m.innerRadius = 0.45f;
+                    m.height = 0.3f;
+                    break;
             }
             obj.addComponent<Renderer>().setSharedMaterial(
                 engine->assets().find<Material>("m" + std::to_string(i * 7 % 8)));

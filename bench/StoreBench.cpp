@@ -31,14 +31,14 @@ struct Key {
     int value;
 };
 constexpr Key kGameKeys[] = {
-    {"Money", 12000}, {"Niva", 1},       {"Red", 1},         {"Black", 0},       {"Green", 1},       {"Yellow", 0},
-    {"RedNiva", 0},   {"BlackNiva", 1},  {"GreenNiva", 0},   {"YellowNiva", 0},  {"IsRed", 1},       {"IsWhite", 0},
-    {"IsBlack", 0},   {"IsGreen", 0},    {"IsYellow", 0},    {"IsRedN", 0},      {"IsWhiteN", 0},    {"IsBlackN", 1},
-    {"IsGreenN", 0},  {"IsYellowN", 0},  {"Disk1", 0},       {"Disk2", 1},       {"Disk3", 1},       {"Disk4", 0},
-    {"Disk5", 0},     {"Disk6", 0},      {"DiskData", 3},    {"Disk2N", 0},      {"Disk3N", 1},      {"Disk4N", 0},
-    {"Disk5N", 0},    {"Disk6N", 0},     {"DiskDataN", 3},   {"Quality", 2},     {"Spoiler1", 1},    {"Spoiler2", 0},
-    {"Spoiler3", 0},  {"Spoiler4", 0},   {"Spoiler5", 0},    {"Spoiler1N", 0},   {"Spoiler2N", 1},   {"Spoiler3N", 0},
-    {"Spoiler4N", 0}, {"Spoiler5N", 0},  {"SpoilerData", 1}, {"SpoilerDataN", 2},
+    {"Money", 12000}, {"Niva", 1},      {"Red", 1},         {"Black", 0},        {"Green", 1},     {"Yellow", 0},
+    {"RedNiva", 0},   {"BlackNiva", 1}, {"GreenNiva", 0},   {"YellowNiva", 0},   {"IsRed", 1},     {"IsWhite", 0},
+    {"IsBlack", 0},   {"IsGreen", 0},   {"IsYellow", 0},    {"IsRedN", 0},       {"IsWhiteN", 0},  {"IsBlackN", 1},
+    {"IsGreenN", 0},  {"IsYellowN", 0}, {"Disk1", 0},       {"Disk2", 1},        {"Disk3", 1},     {"Disk4", 0},
+    {"Disk5", 0},     {"Disk6", 0},     {"DiskData", 3},    {"Disk2N", 0},       {"Disk3N", 1},    {"Disk4N", 0},
+    {"Disk5N", 0},    {"Disk6N", 0},    {"DiskDataN", 3},   {"Quality", 2},      {"Spoiler1", 1},  {"Spoiler2", 0},
+    {"Spoiler3", 0},  {"Spoiler4", 0},  {"Spoiler5", 0},    {"Spoiler1N", 0},    {"Spoiler2N", 1}, {"Spoiler3N", 0},
+    {"Spoiler4N", 0}, {"Spoiler5N", 0}, {"SpoilerData", 1}, {"SpoilerDataN", 2},
 };
 constexpr const char* kPlate = "01-AZ-777";
 static_assert(std::size(kGameKeys) + 1 == 47, "the game stores 47 keys");
@@ -48,9 +48,8 @@ class BenchFolder {
 public:
     BenchFolder() {
         const char* base = std::getenv("DG_BENCH_DIR");
-        std::string pattern = (std::filesystem::path(base != nullptr && *base != '\0' ? base : ".") /
-                               "dg-store-bench-XXXXXX")
-                                  .string();
+        std::string pattern =
+            (std::filesystem::path(base != nullptr && *base != '\0' ? base : ".") / "dg-store-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
     }
     ~BenchFolder() {

@@ -61,7 +61,8 @@ void CarControl::onPhysicsStep() {
 
     const platform::Object* brake = scene().find("brake");
     const drift* brakeButton = brake ? brake->getComponent<drift>() : nullptr;
-    brakeTorque = present(brakeButton, "CarControl: the object \"brake\" with its drift") ? brakeButton->brakeTorque : 0.0f;
+    brakeTorque =
+        present(brakeButton, "CarControl: the object \"brake\" with its drift") ? brakeButton->brakeTorque : 0.0f;
     if (brakeTorque != 0.0f) drifting();
     else nondrifting();
 
@@ -133,11 +134,15 @@ void CarControl::Wheel() {
 
 void CarControl::describe(platform::Describer<CarControl>& d) {
     d.field("centerOfMass", &CarControl::centerOfMass);
-    d.field("FL", &CarControl::FL).field("FR", &CarControl::FR).field("RR", &CarControl::RR).field("RL", &CarControl::RL);
+    d.field("FL", &CarControl::FL)
+        .field("FR", &CarControl::FR)
+        .field("RR", &CarControl::RR)
+        .field("RL", &CarControl::RL);
     d.field("wheelFL", &CarControl::wheelFL).field("wheelFR", &CarControl::wheelFR);
     d.field("wheelRR", &CarControl::wheelRR).field("wheelRL", &CarControl::wheelRL);
     d.field("maxSpeed", &CarControl::maxSpeed).field("maxSpeedRotation", &CarControl::maxSpeedRotation);
-    d.field("reverseSpeedLimit", &CarControl::reverseSpeedLimit).field("reverseLimiterBand", &CarControl::reverseLimiterBand);
+    d.field("reverseSpeedLimit", &CarControl::reverseSpeedLimit)
+        .field("reverseLimiterBand", &CarControl::reverseLimiterBand);
     d.field("speed", &CarControl::speed).field("Motor", &CarControl::Motor);
     d.field("brakeTorque", &CarControl::brakeTorque).field("Rotation", &CarControl::Rotation);
     d.field("rb", &CarControl::rb).field("cam1", &CarControl::cam1).field("cam2", &CarControl::cam2);

@@ -40,9 +40,9 @@ public:
     float brakeTorque = 0.0f;  ///< Brake torque read from the brake button this step, N·m.
     float Rotation = 0.0f;     ///< Steer angle of this step, degrees.
     platform::RigidBody* rb = nullptr;
-    platform::Camera* cam1 = nullptr;  ///< "Carbehindcamera"
-    platform::Camera* cam2 = nullptr;  ///< "carfrontcamera"
-    platform::Camera* cam3 = nullptr;  ///< "CarInsideCamera"
+    platform::Camera* cam1 = nullptr;     ///< "Carbehindcamera"
+    platform::Camera* cam2 = nullptr;     ///< "carfrontcamera"
+    platform::Camera* cam3 = nullptr;     ///< "CarInsideCamera"
     platform::WheelFrictionCurve RRside;  ///< Working copy of RR's sideways curve.
     platform::WheelFrictionCurve RLside;  ///< Working copy of RL's sideways curve.
 

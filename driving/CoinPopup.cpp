@@ -17,8 +17,7 @@ CoinPopup::~CoinPopup() {
 
 void CoinPopup::paid(int coins) {
     // Shown in the next frame, with the new total on the coin display (payments come inside physics steps).
-    if (s_active && coins > 0 && s_active->object().activeInHierarchy())
-        s_active->m_pending.push_back(coins);
+    if (s_active && coins > 0 && s_active->object().activeInHierarchy()) s_active->m_pending.push_back(coins);
 }
 
 void CoinPopup::onStart() {

@@ -4,7 +4,9 @@
 
 #include "platform/core/Behaviour.hpp"
 
-namespace platform { class Label; }
+namespace platform {
+class Label;
+}
 
 namespace game {
 
@@ -31,16 +33,16 @@ public:
 private:
     struct Popup {
         platform::Label* label = nullptr;
-        float startY = 0.0f;     ///< Reference px: the label's scene position.
-        int coins = 0;           ///< What it shows.
-        float ageSeconds = 0.0f; ///< Since the last payment it took, s.
+        float startY = 0.0f;      ///< Reference px: the label's scene position.
+        int coins = 0;            ///< What it shows.
+        float ageSeconds = 0.0f;  ///< Since the last payment it took, s.
     };
     void show(int coins);
 
     std::vector<Popup> m_popups;
-    std::vector<int> m_pending;  ///< Payments since the last frame, in order.
-    Popup* m_current = nullptr;  ///< The newest pop-up, while it may still take payments.
-    std::size_t m_next = 0;      ///< The pop-up a new one takes (the oldest).
+    std::vector<int> m_pending;                   ///< Payments since the last frame, in order.
+    Popup* m_current = nullptr;                   ///< The newest pop-up, while it may still take payments.
+    std::size_t m_next = 0;                       ///< The pop-up a new one takes (the oldest).
     static inline CoinPopup* s_active = nullptr;  ///< The one on the driving screen while its scene runs.
 };
 

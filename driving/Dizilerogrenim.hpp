@@ -12,7 +12,7 @@ namespace game {
 class Dizilerogrenim final : public platform::Behaviour {
 public:
     std::vector<std::string> Kullanıcılar{"Ali", "Leyla"};  ///< Two sample first names.
-    std::vector<int> Yaslar = std::vector<int>(4, 0);        ///< Four ages, all 0.
+    std::vector<int> Yaslar = std::vector<int>(4, 0);       ///< Four ages, all 0.
 
     static void describe(platform::Describer<Dizilerogrenim>& d) {
         d.field("Kullanıcılar", &Dizilerogrenim::Kullanıcılar).field("Yaslar", &Dizilerogrenim::Yaslar);

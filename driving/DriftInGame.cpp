@@ -13,8 +13,8 @@ namespace {
 /// Marker height (local y, m) by car and drive mode (1 Drift, 2 Normal, 3 Two-wheel); the raised centre of mass
 /// of the Two-wheel mode is what lets the car tip onto two wheels.
 constexpr float kHeights[2][3] = {
-    {0.2f, 0.2f, 0.4f},    // VAZ-2107
-    {-0.5f, -0.5f, 0.12f}, // Niva
+    {0.2f, 0.2f, 0.4f},     // VAZ-2107
+    {-0.5f, -0.5f, 0.12f},  // Niva
 };
 
 }  // namespace

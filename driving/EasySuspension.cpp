@@ -75,8 +75,8 @@ void EasySuspension::onGui() {
     };
     for (const platform::WheelCollider* wc : wheels())
         line([wc] {
-            return wc->object().name() + " sprung: " + text(wc->sprungMass()) + ", k: " +
-                   text(wc->suspensionSpring.spring) + ", d: " + text(wc->suspensionSpring.damper);
+            return wc->object().name() + " sprung: " + text(wc->sprungMass()) +
+                   ", k: " + text(wc->suspensionSpring.spring) + ", d: " + text(wc->suspensionSpring.damper);
         });
     line([rb] { return "Inertia: " + text(rb->inertiaTensor()); });
     line([rb] { return "Mass: " + text(rb->mass); });

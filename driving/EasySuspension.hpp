@@ -17,10 +17,10 @@ namespace game {
 /// Needs: a RigidBody on its object, WheelColliders on the object or its descendants.
 class EasySuspension final : public platform::Behaviour {
 public:
-    float naturalFrequency = 10.0f;    ///< Of each wheel's spring, rad/s-like (squared as is, no 2π), > 0.
-    float dampingRatio = 0.8f;         ///< Of each wheel, 0 (none) .. 1 (critical) and above.
-    float forceShift = 0.03f;          ///< Taken off the computed force application distance, m.
-    bool setSuspensionDistance = true; ///< Recompute each wheel's suspension distance.
+    float naturalFrequency = 10.0f;     ///< Of each wheel's spring, rad/s-like (squared as is, no 2π), > 0.
+    float dampingRatio = 0.8f;          ///< Of each wheel, 0 (none) .. 1 (critical) and above.
+    float forceShift = 0.03f;           ///< Taken off the computed force application distance, m.
+    bool setSuspensionDistance = true;  ///< Recompute each wheel's suspension distance.
 
     void onFrame() override;
     void onGui() override;

@@ -20,8 +20,8 @@ void RollAssist::onPhysicsStep() {
     const platform::Transform& t = object().transform();
     const platform::Vec3 forward = t.forward();
     // Roll about the forward axis, positive with the right side down.
-    const float roll = std::atan2(-platform::dot(t.right(), platform::Vec3::up()),
-                                  platform::dot(t.up(), platform::Vec3::up()));
+    const float roll =
+        std::atan2(-platform::dot(t.right(), platform::Vec3::up()), platform::dot(t.up(), platform::Vec3::up()));
     const float start = startDegrees * 3.14159265f / 180.0f;
     const float excess = std::abs(roll) - start;
     if (excess <= 0.0f) return;

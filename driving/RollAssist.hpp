@@ -21,7 +21,7 @@ public:
     platform::WheelCollider* RL = nullptr;
     platform::WheelCollider* RR = nullptr;
     float startDegrees = 35.0f;  ///< Roll left free, degrees.
-    float stiffness = 120.0f;     ///< Angular acceleration per radian beyond the start, 1/s².
+    float stiffness = 120.0f;    ///< Angular acceleration per radian beyond the start, 1/s².
     float damping = 6.0f;        ///< Against rolling further out, 1/s.
 
     void onStart() override;

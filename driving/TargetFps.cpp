@@ -12,8 +12,6 @@ void TargetFps::onStart() {
     platform::engine().setGraphics(g);
 }
 
-void TargetFps::describe(platform::Describer<TargetFps>& d) {
-    d.field("targetFrameRate", &TargetFps::targetFrameRate);
-}
+void TargetFps::describe(platform::Describer<TargetFps>& d) { d.field("targetFrameRate", &TargetFps::targetFrameRate); }
 
 }  // namespace game

@@ -13,8 +13,10 @@ namespace game {
 
 void TeleportReset::onCreate() {
     Player = scene().find("Araba");
-    for (auto [text, what] : {std::pair{textFront, "TeleportReset.textFront"}, {textBack, "TeleportReset.textBack"},
-                              {textFront2, "TeleportReset.textFront2"}, {textBack2, "TeleportReset.textBack2"}})
+    for (auto [text, what] : {std::pair{textFront, "TeleportReset.textFront"},
+                              {textBack, "TeleportReset.textBack"},
+                              {textFront2, "TeleportReset.textFront2"},
+                              {textBack2, "TeleportReset.textBack2"}})
         if (present(text, what)) text->text = plateShown(PlayerPrefsManager::plateNumber);
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/core/Behaviour.hpp"
 
-namespace platform { class Text3D; }
+namespace platform {
+class Text3D;
+}
 
 namespace game {
 

@@ -18,14 +18,14 @@ platform::Renderer* lightRenderer(platform::Object* light, const char* what) {
 
 void arkafar::pedalpress() {
     if (!present(mat, "arkafar.mat")) return;
-    for (platform::Renderer* r : {lightRenderer(far1, "arkafar.far1 with a Renderer"),
-                                  lightRenderer(far2, "arkafar.far2 with a Renderer")})
+    for (platform::Renderer* r :
+         {lightRenderer(far1, "arkafar.far1 with a Renderer"), lightRenderer(far2, "arkafar.far2 with a Renderer")})
         if (r) r->setSharedMaterial(mat);
 }
 
 void arkafar::pedalup() {
-    for (platform::Renderer* r : {lightRenderer(far1, "arkafar.far1 with a Renderer"),
-                                  lightRenderer(far2, "arkafar.far2 with a Renderer")})
+    for (platform::Renderer* r :
+         {lightRenderer(far1, "arkafar.far1 with a Renderer"), lightRenderer(far2, "arkafar.far2 with a Renderer")})
         if (r) r->material().color = platform::Color::red();
 }
 

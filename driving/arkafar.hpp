@@ -9,9 +9,9 @@ namespace game {
 /// (the material is not swapped back). Needs: a Renderer on far1 and on far2.
 class arkafar final : public platform::Behaviour {
 public:
-    platform::Object* far1 = nullptr;      ///< Left rear light.
-    platform::Object* far2 = nullptr;      ///< Right rear light.
-    platform::Material* mat = nullptr;     ///< The look of a light while the pedal is held.
+    platform::Object* far1 = nullptr;   ///< Left rear light.
+    platform::Object* far2 = nullptr;   ///< Right rear light.
+    platform::Material* mat = nullptr;  ///< The look of a light while the pedal is held.
 
     /// Bound to the pedal's press.
     void pedalpress();

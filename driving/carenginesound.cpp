@@ -24,7 +24,8 @@ void carenginesound::onPhysicsStep() {
 
 void carenginesound::describe(platform::Describer<carenginesound>& d) {
     d.field("work", &carenginesound::work);
-    d.field("speedcontrolmin", &carenginesound::speedcontrolmin).field("speedcontrolmax", &carenginesound::speedcontrolmax);
+    d.field("speedcontrolmin", &carenginesound::speedcontrolmin)
+        .field("speedcontrolmax", &carenginesound::speedcontrolmax);
     d.field("source", &carenginesound::source).field("pitch", &carenginesound::pitch);
     d.field("speed", &carenginesound::speed);
 }

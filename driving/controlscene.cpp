@@ -36,7 +36,8 @@ void controlscene::onCreate() {
     platform::setQualityLevel(PlayerPrefsDisk::quality);
     using B = PlayerPrefsBoolCoolor;
     using M = PlayerPrefsManager;
-    applyPaint(vaz2107, {B::isGreen, M::green, B::isYellow, M::yellow, B::isRed, M::red, B::isBlack, M::black, B::isWhite},
+    applyPaint(vaz2107,
+               {B::isGreen, M::green, B::isYellow, M::yellow, B::isRed, M::red, B::isBlack, M::black, B::isWhite},
                "controlscene.vaz2107");
     applyPaint(Nivam,
                {B::isGreenN, M::greenNiva, B::isYellowN, M::yellowNiva, B::isRedN, M::redNiva, B::isBlackN,

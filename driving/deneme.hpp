@@ -9,7 +9,7 @@ namespace game {
 /// starts its own wait; waits already running are not cancelled by later contacts.
 class deneme final : public platform::Behaviour {
 public:
-    static constexpr double kWaitSeconds = 4.0;  ///< Delay of each move, s.
+    static constexpr double kWaitSeconds = 4.0;                       ///< Delay of each move, s.
     static constexpr platform::Vec3 kBegin{562.0f, 524.0f, 566.63f};  ///< World, m.
     static constexpr platform::Vec3 kEnd{562.0f, 524.0f, 570.0f};     ///< World, m.
 

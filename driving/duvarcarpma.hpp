@@ -11,7 +11,7 @@ namespace game {
 /// whole walls: the first renderer on each object or its descendants gets `normalduvar`.
 class duvarcarpma final : public platform::Behaviour {
 public:
-    std::vector<platform::Object*> duvar;      ///< The walls (one block each), in order.
+    std::vector<platform::Object*> duvar;       ///< The walls (one block each), in order.
     platform::Material* normalduvar = nullptr;  ///< Look of an intact wall.
 
     void onCreate() override;

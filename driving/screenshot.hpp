@@ -2,7 +2,9 @@
 
 #include "platform/core/Behaviour.hpp"
 
-namespace platform { class RenderTexture; }
+namespace platform {
+class RenderTexture;
+}
 
 namespace game {
 

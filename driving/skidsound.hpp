@@ -13,10 +13,10 @@ public:
     static constexpr int kDriftReward = 10;   ///< Coins a skid pays in Drift mode.
     static constexpr int kNormalReward = 30;  ///< Coins a skid pays in Normal and Two-wheel mode.
 
-    float skidAt = 0.6f;          ///< |Sideways slip| (slip angle, rad) from which the wheel counts as skidding.
-    float soundEmition = 8.0f;    ///< Rate at which the wait falls, 1/s.
-    float soundWait = 0.6f;       ///< Wait before the next skid may sound and pay; may become negative.
-    float currentFriction = 0.0f; ///< |Sideways slip| read this step, rad; 0 off the ground.
+    float skidAt = 0.6f;           ///< |Sideways slip| (slip angle, rad) from which the wheel counts as skidding.
+    float soundEmition = 8.0f;     ///< Rate at which the wait falls, 1/s.
+    float soundWait = 0.6f;        ///< Wait before the next skid may sound and pay; may become negative.
+    float currentFriction = 0.0f;  ///< |Sideways slip| read this step, rad; 0 off the ground.
     platform::AudioSource* skiddata = nullptr;  ///< Its own audio source, taken when it first runs.
 
     void onStart() override;

@@ -30,8 +30,10 @@ void BuyColor::Buy() {
         if (*c.flag != 1) continue;
         *c.owned = 1;
         c.updateOwned();
-        item = p == Paint::Red ? "paint.red" : p == Paint::Yellow ? "paint.yellow" : p == Paint::Green ? "paint.green"
-                                                                                                  : "paint.black";
+        item = p == Paint::Red      ? "paint.red"
+               : p == Paint::Yellow ? "paint.yellow"
+               : p == Paint::Green  ? "paint.green"
+                                    : "paint.black";
     }
     ShopFeedback::bought(itemName(item), kPaintPrice);
 }

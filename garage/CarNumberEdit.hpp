@@ -8,10 +8,10 @@ namespace game {
 class CarNumberEdit final : public platform::Behaviour {
 public:
     platform::Object* CarPlatePanel = nullptr;  ///< Number plate panel.
-    platform::Object* ColorTool = nullptr;  ///< Paint tool panel.
-    platform::Object* Slider = nullptr;  ///< Front-end stance slider panel.
-    platform::Object* panelDisk = nullptr;  ///< Rims panel.
-    platform::Object* spoilerPanel = nullptr;  ///< Spoiler panel.
+    platform::Object* ColorTool = nullptr;      ///< Paint tool panel.
+    platform::Object* Slider = nullptr;         ///< Front-end stance slider panel.
+    platform::Object* panelDisk = nullptr;      ///< Rims panel.
+    platform::Object* spoilerPanel = nullptr;   ///< Spoiler panel.
 
     void onClickCarNumber();
 

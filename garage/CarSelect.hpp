@@ -2,7 +2,9 @@
 
 #include "platform/core/Behaviour.hpp"
 
-namespace platform { class Button; }
+namespace platform {
+class Button;
+}
 
 namespace game {
 

@@ -8,10 +8,10 @@ namespace game {
 /// camera is left as it is.
 class ColorButton final : public platform::Behaviour {
 public:
-    platform::Object* ColorTool = nullptr;  ///< Paint tool panel.
-    platform::Object* PlatePanel = nullptr;  ///< Number plate panel.
-    platform::Object* Slider = nullptr;  ///< Front-end stance slider panel.
-    platform::Object* panelDisk = nullptr;  ///< Rims panel.
+    platform::Object* ColorTool = nullptr;     ///< Paint tool panel.
+    platform::Object* PlatePanel = nullptr;    ///< Number plate panel.
+    platform::Object* Slider = nullptr;        ///< Front-end stance slider panel.
+    platform::Object* panelDisk = nullptr;     ///< Rims panel.
     platform::Object* spoilerPanel = nullptr;  ///< Spoiler panel.
 
     void onClickColor();

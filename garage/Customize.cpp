@@ -55,8 +55,7 @@ void takeBackSpoilers(int car) {
     const int niva[5] = {P::spoiler1N, P::spoiler2N, P::spoiler3N, P::spoiler4N, P::spoiler5N};
     const SpoilerRefs spoilers = garageSpoilers(car);
     for (std::size_t k = 0; k < 5; ++k)
-        if (spoilers[k] && spoilers[k]->activeSelf() && (car == 1 ? niva : vaz)[k] == 0)
-            spoilers[k]->setActive(false);
+        if (spoilers[k] && spoilers[k]->activeSelf() && (car == 1 ? niva : vaz)[k] == 0) spoilers[k]->setActive(false);
 }
 
 }  // namespace
@@ -66,8 +65,8 @@ void Customize::onCreate() {
         const char* name;
         platform::Camera** camera;
     };
-    const Preview previews[6] = {{"CamLeftVaz", &VazLeft},     {"CamLeftNiva", &NivaLeft},
-                                 {"CamFrontVaz", &VazFront},   {"CamFrontNiva", &NivaFront},
+    const Preview previews[6] = {{"CamLeftVaz", &VazLeft},       {"CamLeftNiva", &NivaLeft},
+                                 {"CamFrontVaz", &VazFront},     {"CamFrontNiva", &NivaFront},
                                  {"CamSpoilerVaz", &spoilerVaz}, {"CamSpoilerNiva", &spoilerNiva}};
     for (const Preview& p : previews) {
         platform::Object* o = scene().find(p.name);
@@ -102,11 +101,11 @@ void Customize::onClickHomeButton() {
     setActiveChecked(CustomizeButton, true, "Customize.CustomizeButton");
     setActiveChecked(UiEdit, true, "Customize.UiEdit");
     const std::pair<platform::Object*, const char*> closing[] = {
-        {PanelEdit, "Customize.PanelEdit"},       {ColorTool, "Customize.ColorTool"},
-        {ColorPrice, "Customize.ColorPrice"},     {PlatePanel, "Customize.PlatePanel"},
+        {PanelEdit, "Customize.PanelEdit"},         {ColorTool, "Customize.ColorTool"},
+        {ColorPrice, "Customize.ColorPrice"},       {PlatePanel, "Customize.PlatePanel"},
         {SettingsPanel, "Customize.SettingsPanel"}, {peredokPanel, "Customize.peredokPanel"},
-        {diskPanel, "Customize.diskPanel"},       {spoilerPanel, "Customize.spoilerPanel"},
-        {priceDisk, "Customize.priceDisk"},       {priceSpoiler, "Customize.priceSpoiler"}};
+        {diskPanel, "Customize.diskPanel"},         {spoilerPanel, "Customize.spoilerPanel"},
+        {priceDisk, "Customize.priceDisk"},         {priceSpoiler, "Customize.priceSpoiler"}};
     for (const auto& [o, what] : closing) setActiveChecked(o, false, what);
     setEnabledChecked(mainCamera, true, "Customize.mainCamera");
     if (!known) return;

@@ -3,7 +3,9 @@
 #include "platform/core/Asset.hpp"
 #include "platform/core/Behaviour.hpp"
 
-namespace platform { class Camera; }
+namespace platform {
+class Camera;
+}
 
 namespace game {
 

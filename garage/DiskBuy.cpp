@@ -24,10 +24,15 @@ void DiskBuy::onClickBuy() {
         int* value;
         void (*update)();
     };
-    const Flag vaz[5] = {{&P::disk2, &P::UpdateDisk2}, {&P::disk3, &P::UpdateDisk3}, {&P::disk4, &P::UpdateDisk4},
-                         {&P::disk5, &P::UpdateDisk5}, {&P::disk6, &P::UpdateDisk6}};
-    const Flag niva[5] = {{&P::disk2N, &P::UpdateDisk2N}, {&P::disk3N, &P::UpdateDisk3N},
-                          {&P::disk4N, &P::UpdateDisk4N}, {&P::disk5N, &P::UpdateDisk5N},
+    const Flag vaz[5] = {{&P::disk2, &P::UpdateDisk2},
+                         {&P::disk3, &P::UpdateDisk3},
+                         {&P::disk4, &P::UpdateDisk4},
+                         {&P::disk5, &P::UpdateDisk5},
+                         {&P::disk6, &P::UpdateDisk6}};
+    const Flag niva[5] = {{&P::disk2N, &P::UpdateDisk2N},
+                          {&P::disk3N, &P::UpdateDisk3N},
+                          {&P::disk4N, &P::UpdateDisk4N},
+                          {&P::disk5N, &P::UpdateDisk5N},
                           {&P::disk6N, &P::UpdateDisk6N}};
     const RimLists lists = garageRims(car);
     bool onShow = false, bought = false;

@@ -9,7 +9,7 @@ namespace game {
 void DiskGameObjects::onCreate() {
     const char* const tags[12] = {"Disk1",  "Disk2",  "Disk3",  "Disk4",  "Disk5",  "Disk6",
                                   "disk1N", "disk2N", "disk3N", "disk4N", "disk5N", "disk6N"};
-    RimList* const lists[12] = {&disk1, &disk2, &disk3, &disk4, &disk5, &disk6,
+    RimList* const lists[12] = {&disk1,  &disk2,  &disk3,  &disk4,  &disk5,  &disk6,
                                 &disk1N, &disk2N, &disk3N, &disk4N, &disk5N, &disk6N};
     for (int i = 0; i < 12; ++i) *lists[i] = gatherTag(object(), tags[i]);
 }

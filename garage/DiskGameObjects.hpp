@@ -11,12 +11,12 @@ namespace game {
 /// first run the Vaz shows its stored rim set, the Niva keeps its scene state until CarBuy.onClickNiva.
 class DiskGameObjects final : public platform::Behaviour {
 public:
-    static inline std::vector<platform::Object*> disk1;  ///< Garage objects tagged for rim set 1 (Vaz)
-    static inline std::vector<platform::Object*> disk2;  ///< Garage objects tagged for rim set 2 (Vaz)
-    static inline std::vector<platform::Object*> disk3;  ///< Garage objects tagged for rim set 3 (Vaz)
-    static inline std::vector<platform::Object*> disk4;  ///< Garage objects tagged for rim set 4 (Vaz)
-    static inline std::vector<platform::Object*> disk5;  ///< Garage objects tagged for rim set 5 (Vaz)
-    static inline std::vector<platform::Object*> disk6;  ///< Garage objects tagged for rim set 6 (Vaz)
+    static inline std::vector<platform::Object*> disk1;   ///< Garage objects tagged for rim set 1 (Vaz)
+    static inline std::vector<platform::Object*> disk2;   ///< Garage objects tagged for rim set 2 (Vaz)
+    static inline std::vector<platform::Object*> disk3;   ///< Garage objects tagged for rim set 3 (Vaz)
+    static inline std::vector<platform::Object*> disk4;   ///< Garage objects tagged for rim set 4 (Vaz)
+    static inline std::vector<platform::Object*> disk5;   ///< Garage objects tagged for rim set 5 (Vaz)
+    static inline std::vector<platform::Object*> disk6;   ///< Garage objects tagged for rim set 6 (Vaz)
     static inline std::vector<platform::Object*> disk1N;  ///< Garage objects tagged for rim set 1 (Niva)
     static inline std::vector<platform::Object*> disk2N;  ///< Garage objects tagged for rim set 2 (Niva)
     static inline std::vector<platform::Object*> disk3N;  ///< Garage objects tagged for rim set 3 (Niva)

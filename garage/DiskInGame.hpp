@@ -10,12 +10,12 @@ namespace game {
 /// the car then shows its stored rim set. The other car's lists are left as they are (empty after a load).
 class DiskInGame final : public platform::Behaviour {
 public:
-    static inline std::vector<platform::Object*> disk1;  ///< Driving-scene objects of rim set 1 (Vaz)
-    static inline std::vector<platform::Object*> disk2;  ///< Driving-scene objects of rim set 2 (Vaz)
-    static inline std::vector<platform::Object*> disk3;  ///< Driving-scene objects of rim set 3 (Vaz)
-    static inline std::vector<platform::Object*> disk4;  ///< Driving-scene objects of rim set 4 (Vaz)
-    static inline std::vector<platform::Object*> disk5;  ///< Driving-scene objects of rim set 5 (Vaz)
-    static inline std::vector<platform::Object*> disk6;  ///< Driving-scene objects of rim set 6 (Vaz)
+    static inline std::vector<platform::Object*> disk1;   ///< Driving-scene objects of rim set 1 (Vaz)
+    static inline std::vector<platform::Object*> disk2;   ///< Driving-scene objects of rim set 2 (Vaz)
+    static inline std::vector<platform::Object*> disk3;   ///< Driving-scene objects of rim set 3 (Vaz)
+    static inline std::vector<platform::Object*> disk4;   ///< Driving-scene objects of rim set 4 (Vaz)
+    static inline std::vector<platform::Object*> disk5;   ///< Driving-scene objects of rim set 5 (Vaz)
+    static inline std::vector<platform::Object*> disk6;   ///< Driving-scene objects of rim set 6 (Vaz)
     static inline std::vector<platform::Object*> disk1N;  ///< Driving-scene objects of rim set 1 (Niva)
     static inline std::vector<platform::Object*> disk2N;  ///< Driving-scene objects of rim set 2 (Niva)
     static inline std::vector<platform::Object*> disk3N;  ///< Driving-scene objects of rim set 3 (Niva)

@@ -10,10 +10,10 @@ namespace game {
 /// scene load.
 class ExitCustomize final : public platform::Behaviour {
 public:
-    platform::Object* ColorTool = nullptr;        ///< Paint tool panel.
-    platform::Object* ColorPrice = nullptr;       ///< Paint price tag.
-    platform::Material* material = nullptr;       ///< The VAZ-2107's shared body paint.
-    platform::Material* materialNiva = nullptr;   ///< The Niva's shared body paint.
+    platform::Object* ColorTool = nullptr;       ///< Paint tool panel.
+    platform::Object* ColorPrice = nullptr;      ///< Paint price tag.
+    platform::Material* material = nullptr;      ///< The VAZ-2107's shared body paint.
+    platform::Material* materialNiva = nullptr;  ///< The Niva's shared body paint.
 
     void exitClick();
 

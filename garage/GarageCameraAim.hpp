@@ -3,7 +3,9 @@
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Math.hpp"
 
-namespace platform { class Object; }
+namespace platform {
+class Object;
+}
 
 namespace game {
 

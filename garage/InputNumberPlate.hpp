@@ -2,7 +2,9 @@
 
 #include "platform/core/Behaviour.hpp"
 
-namespace platform { class InputField; }
+namespace platform {
+class InputField;
+}
 
 namespace game {
 

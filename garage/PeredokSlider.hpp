@@ -2,7 +2,9 @@
 
 #include "platform/core/Behaviour.hpp"
 
-namespace platform { class Slider; }
+namespace platform {
+class Slider;
+}
 
 namespace game {
 

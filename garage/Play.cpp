@@ -58,8 +58,8 @@ void Play::PlayGame() {
     using S = SpoilerGameObjects;
     if (CarSelect::currentCar == 1) {
         storeOnShow({&D::disk1N, &D::disk2N, &D::disk3N, &D::disk4N, &D::disk5N, &D::disk6N},
-                    {S::spoiler1N, S::spoiler2N, S::spoiler3N, S::spoiler4N, S::spoiler5N},
-                    PlayerPrefsDisk::diskDataN, &PlayerPrefsDisk::UpdateDiskDataN, PlayerPrefsSpoiler::spoilerDataN,
+                    {S::spoiler1N, S::spoiler2N, S::spoiler3N, S::spoiler4N, S::spoiler5N}, PlayerPrefsDisk::diskDataN,
+                    &PlayerPrefsDisk::UpdateDiskDataN, PlayerPrefsSpoiler::spoilerDataN,
                     &PlayerPrefsSpoiler::UpdateSpoilerDataN, "Niva");
     } else if (CarSelect::currentCar == 0) {
         storeOnShow({&D::disk1, &D::disk2, &D::disk3, &D::disk4, &D::disk5, &D::disk6},

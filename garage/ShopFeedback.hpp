@@ -24,9 +24,9 @@ public:
     static constexpr float kShakeSeconds = 0.6f;    ///< How long a refused price shakes.
     static constexpr float kDeltaSeconds = 1.6f;    ///< How long the coins taken stay under the coin label.
 
-    platform::Label* message = nullptr;               ///< The message line (on this object's panel).
-    platform::Label* delta = nullptr;                 ///< The coins taken ("−2000").
-    std::vector<platform::Object*> coinLabels;        ///< The coin labels; `delta` shows under the active one.
+    platform::Label* message = nullptr;         ///< The message line (on this object's panel).
+    platform::Label* delta = nullptr;           ///< The coins taken ("−2000").
+    std::vector<platform::Object*> coinLabels;  ///< The coin labels; `delta` shows under the active one.
 
     ~ShopFeedback() override;
     void onCreate() override;

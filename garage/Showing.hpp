@@ -3,7 +3,9 @@
 #include <array>
 #include <vector>
 
-namespace platform { class Object; }
+namespace platform {
+class Object;
+}
 
 namespace game {
 

@@ -32,11 +32,15 @@ void SpoilerBuy::onClickBuy() {
         int* value;
         void (*update)();
     };
-    const Flag vaz[5] = {{&P::spoiler1, &P::UpdateSpoiler1}, {&P::spoiler2, &P::UpdateSpoiler2},
-                         {&P::spoiler3, &P::UpdateSpoiler3}, {&P::spoiler4, &P::UpdateSpoiler4},
+    const Flag vaz[5] = {{&P::spoiler1, &P::UpdateSpoiler1},
+                         {&P::spoiler2, &P::UpdateSpoiler2},
+                         {&P::spoiler3, &P::UpdateSpoiler3},
+                         {&P::spoiler4, &P::UpdateSpoiler4},
                          {&P::spoiler5, &P::UpdateSpoiler5}};
-    const Flag niva[5] = {{&P::spoiler1N, &P::UpdateSpoiler1N}, {&P::spoiler2N, &P::UpdateSpoiler2N},
-                          {&P::spoiler3N, &P::UpdateSpoiler3N}, {&P::spoiler4N, &P::UpdateSpoiler4N},
+    const Flag niva[5] = {{&P::spoiler1N, &P::UpdateSpoiler1N},
+                          {&P::spoiler2N, &P::UpdateSpoiler2N},
+                          {&P::spoiler3N, &P::UpdateSpoiler3N},
+                          {&P::spoiler4N, &P::UpdateSpoiler4N},
                           {&P::spoiler5N, &P::UpdateSpoiler5N}};
     const SpoilerRefs spoilers = garageSpoilers(car);
     for (std::size_t i = 0; i < 5; ++i) {

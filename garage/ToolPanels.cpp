@@ -10,8 +10,7 @@ void switchTool(std::initializer_list<PanelSwitch> panels, std::initializer_list
     for (const PanelSwitch& p : panels) setActiveChecked(p.panel, p.active, p.what);
     const int car = CarSelect::currentCar;
     if (car != 0 && car != 1) return;
-    for (const CameraSwitch& c : car == 1 ? niva : vaz)
-        setEnabledChecked(c.camera, c.enabled, kPreviewCameraWhat);
+    for (const CameraSwitch& c : car == 1 ? niva : vaz) setEnabledChecked(c.camera, c.enabled, kPreviewCameraWhat);
 }
 
 }  // namespace game

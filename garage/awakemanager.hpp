@@ -14,9 +14,9 @@ public:
     /// Turntable speed, degrees per second: 0 at program start and in customize mode, 4 in the garage view.
     static inline float rotateSpeed = 0.0f;
 
-    platform::Object* player = nullptr;      ///< The object tagged "Player", found anew every physics step.
-    platform::Material* vaz2107 = nullptr;   ///< The VAZ-2107's shared body paint.
-    platform::Material* Niva = nullptr;      ///< The Niva's shared body paint.
+    platform::Object* player = nullptr;     ///< The object tagged "Player", found anew every physics step.
+    platform::Material* vaz2107 = nullptr;  ///< The VAZ-2107's shared body paint.
+    platform::Material* Niva = nullptr;     ///< The Niva's shared body paint.
 
     void onStart() override;
     void onPhysicsStep() override;

@@ -10,7 +10,7 @@ namespace game {
 
 namespace {
 
-constexpr float kWanderMetres = 2.0f;      ///< Largest offset of a target from the origin, per axis, m.
+constexpr float kWanderMetres = 2.0f;  ///< Largest offset of a target from the origin, per axis, m.
 constexpr float kFirstPickSeconds = 0.01f;
 constexpr float kPickPeriodSeconds = 2.0f;
 

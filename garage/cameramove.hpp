@@ -18,9 +18,9 @@ public:
     static void describe(platform::Describer<cameramove>& d);
 
 private:
-    platform::Vec3 origin;              ///< World position at first run, m.
-    platform::Vec3 target;              ///< World point moved towards, m; (0, 0, 0) until the first pick.
-    float ratio = 0.01f;                ///< Share of the remaining distance covered per frame, 0..1.
+    platform::Vec3 origin;  ///< World position at first run, m.
+    platform::Vec3 target;  ///< World point moved towards, m; (0, 0, 0) until the first pick.
+    float ratio = 0.01f;    ///< Share of the remaining distance covered per frame, 0..1.
 };
 
 }  // namespace game

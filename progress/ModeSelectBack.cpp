@@ -11,6 +11,8 @@ void ModeSelectBack::onClickBack() {
     CarSelect::currentCar = 0;
 }
 
-void ModeSelectBack::describe(platform::Describer<ModeSelectBack>& d) { d.op("onClickBack", &ModeSelectBack::onClickBack); }
+void ModeSelectBack::describe(platform::Describer<ModeSelectBack>& d) {
+    d.op("onClickBack", &ModeSelectBack::onClickBack);
+}
 
 }  // namespace game

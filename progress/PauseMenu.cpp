@@ -16,8 +16,7 @@ bool PauseMenu::settingsClosable() const { return !settingsExit || settingsExit-
 void PauseMenu::onFrame() {
     const platform::Input& in = platform::input();
     using platform::Key;
-    if (!in.keyPressedThisFrame(Key::Escape) && !in.keyPressedThisFrame(Key::P) &&
-        !in.keyPressedThisFrame(Key::Start))
+    if (!in.keyPressedThisFrame(Key::Escape) && !in.keyPressedThisFrame(Key::P) && !in.keyPressedThisFrame(Key::Start))
         return;
     if (isOpen(help)) help->setActive(false);
     else if (isOpen(settings) && !settingsClosable()) return;

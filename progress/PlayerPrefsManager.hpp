@@ -11,16 +11,16 @@ namespace game {
 /// field, then call its update operation, which writes it through and saves the store.
 class PlayerPrefsManager final : public platform::Behaviour {
 public:
-    static inline int money = 0;        ///< Coins ("Money").
-    static inline int test1 = 0;        ///< Niva owned, 0/1 ("Niva").
-    static inline int red = 0;          ///< Vaz owns red paint ("Red").
-    static inline int black = 0;        ///< "Black"
-    static inline int green = 0;        ///< "Green"
-    static inline int yellow = 0;       ///< "Yellow"
-    static inline int redNiva = 0;      ///< Niva owns red paint ("RedNiva").
-    static inline int blackNiva = 0;    ///< "BlackNiva"
-    static inline int greenNiva = 0;    ///< "GreenNiva"
-    static inline int yellowNiva = 0;   ///< "YellowNiva"
+    static inline int money = 0;            ///< Coins ("Money").
+    static inline int test1 = 0;            ///< Niva owned, 0/1 ("Niva").
+    static inline int red = 0;              ///< Vaz owns red paint ("Red").
+    static inline int black = 0;            ///< "Black"
+    static inline int green = 0;            ///< "Green"
+    static inline int yellow = 0;           ///< "Yellow"
+    static inline int redNiva = 0;          ///< Niva owns red paint ("RedNiva").
+    static inline int blackNiva = 0;        ///< "BlackNiva"
+    static inline int greenNiva = 0;        ///< "GreenNiva"
+    static inline int yellowNiva = 0;       ///< "YellowNiva"
     static inline std::string plateNumber;  ///< Plate text ("Plate", default "00-JJ-000").
 
     static constexpr const char* kDefaultPlate = "00-JJ-000";

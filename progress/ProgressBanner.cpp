@@ -75,7 +75,9 @@ void ProgressBanner::close() {
 }
 
 void ProgressBanner::describe(platform::Describer<ProgressBanner>& d) {
-    d.field("box", &ProgressBanner::box).field("view", &ProgressBanner::view).field("message", &ProgressBanner::message);
+    d.field("box", &ProgressBanner::box)
+        .field("view", &ProgressBanner::view)
+        .field("message", &ProgressBanner::message);
     d.field("detail", &ProgressBanner::detail).field("folder", &ProgressBanner::folder);
     d.op("close", &ProgressBanner::close).staticField("closedSerial", &closedSerial);
 }

@@ -32,12 +32,12 @@ ProgressNotice progressNotice(const platform::StoreStatus& status, const std::st
 /// change of the store's state (a save that fails) shows it again.
 class ProgressBanner final : public platform::Behaviour {
 public:
-    platform::Object* box = nullptr;        ///< The banner itself, shown and hidden.
-    platform::Object* view = nullptr;       ///< Shown only while this is active (the garage's home view), so that
-                                            ///< it covers no tool; null: always.
-    platform::Label* message = nullptr;     ///< First line: the cause.
-    platform::Label* detail = nullptr;      ///< Second line.
-    platform::Label* folder = nullptr;      ///< Third line: the data folder.
+    platform::Object* box = nullptr;     ///< The banner itself, shown and hidden.
+    platform::Object* view = nullptr;    ///< Shown only while this is active (the garage's home view), so that
+                                         ///< it covers no tool; null: always.
+    platform::Label* message = nullptr;  ///< First line: the cause.
+    platform::Label* detail = nullptr;   ///< Second line.
+    platform::Label* folder = nullptr;   ///< Third line: the data folder.
 
     /// The store state (its serial) the player closed the banner on; shown again only for a later one.
     static inline int closedSerial = -1;
@@ -51,8 +51,8 @@ public:
 private:
     void refresh();
 
-    unsigned m_serial = 0;             ///< The store state shown.
-    std::uint64_t m_generation = 0;    ///< The catalogue's generation (language) shown.
+    unsigned m_serial = 0;           ///< The store state shown.
+    std::uint64_t m_generation = 0;  ///< The catalogue's generation (language) shown.
     bool m_shown = false;
 };
 

@@ -25,7 +25,9 @@ void Language2ND::onCreate() {
 }
 
 void Language2ND::describe(platform::Describer<Language2ND>& d) {
-    d.field("Normal", &Language2ND::Normal).field("Drifting", &Language2ND::Drifting).field("Wheel", &Language2ND::Wheel);
+    d.field("Normal", &Language2ND::Normal)
+        .field("Drifting", &Language2ND::Drifting)
+        .field("Wheel", &Language2ND::Wheel);
 }
 
 }  // namespace game

@@ -2,7 +2,9 @@
 
 #include "platform/core/Behaviour.hpp"
 
-namespace platform { class Label; }
+namespace platform {
+class Label;
+}
 
 namespace game {
 

@@ -19,9 +19,9 @@ public:
     static inline int volume = 100;
     static inline int mute = 0;
 
-    platform::Slider* slider = nullptr;       ///< The volume slider, 0..100 (optional).
-    platform::Label* volumeLabel = nullptr;   ///< Shows the volume (optional).
-    platform::Label* muteLabel = nullptr;     ///< Shows whether the sound is on (optional).
+    platform::Slider* slider = nullptr;      ///< The volume slider, 0..100 (optional).
+    platform::Label* volumeLabel = nullptr;  ///< Shows the volume (optional).
+    platform::Label* muteLabel = nullptr;    ///< Shows whether the sound is on (optional).
 
     void onCreate() override;
     void onFrame() override;

@@ -48,7 +48,7 @@ void WindowMode::ToggleFullscreen() {
 void WindowMode::showMode() {
     if (label)
         label->text = platform::tr(platform::engine().graphics().fullscreen ? "settings.display.fullscreen"
-                                                                             : "settings.display.window");
+                                                                            : "settings.display.window");
 }
 
 void WindowMode::describe(platform::Describer<WindowMode>& d) {

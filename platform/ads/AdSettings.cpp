@@ -19,9 +19,9 @@ AdSettings& current() {
 }
 
 bool allDigits(const std::string& s, std::size_t from, std::size_t to) {
-    return from < to && std::all_of(s.begin() + static_cast<std::ptrdiff_t>(from),
-                                    s.begin() + static_cast<std::ptrdiff_t>(to),
-                                    [](unsigned char c) { return std::isdigit(c) != 0; });
+    return from < to &&
+           std::all_of(s.begin() + static_cast<std::ptrdiff_t>(from), s.begin() + static_cast<std::ptrdiff_t>(to),
+                       [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 /// "ca-app-pub-" + publisher digits + "/" + unit digits: the only form the rewarded SDK accepts.
@@ -66,7 +66,8 @@ std::string loadAdSettings(const std::string& file) {
          [&](const Node& n, std::string& e) {
              if (!detail::readString(settings.rewardedUnitId, n, e)) return false;
              if (isUnitId(settings.rewardedUnitId)) return true;
-             e = "rewardedUnitId must look like \"ca-app-pub-DIGITS/DIGITS\", found \"" + settings.rewardedUnitId + "\"";
+             e = "rewardedUnitId must look like \"ca-app-pub-DIGITS/DIGITS\", found \"" + settings.rewardedUnitId +
+                 "\"";
              return false;
          }},
         {"bannerGameId",
@@ -78,7 +79,8 @@ std::string loadAdSettings(const std::string& file) {
          }},
         {"fill", [&](const Node& n, std::string& e) { return detail::readBool(behaviour.fill, n, e); }},
         {"loadError", [&](const Node& n, std::string& e) { return detail::readString(behaviour.loadError, n, e); }},
-        {"loadDelaySeconds", [&](const Node& n, std::string& e) { return readSeconds(behaviour.loadDelaySeconds, n, e); }},
+        {"loadDelaySeconds",
+         [&](const Node& n, std::string& e) { return readSeconds(behaviour.loadDelaySeconds, n, e); }},
         {"videoSeconds", [&](const Node& n, std::string& e) { return readSeconds(behaviour.videoSeconds, n, e); }},
         {"bannerReadyAfterSeconds",
          [&](const Node& n, std::string& e) { return readSeconds(behaviour.bannerReadyAfterSeconds, n, e); }},

@@ -46,9 +46,7 @@ void Network::answerNextLoads(bool fill, std::string error) {
     m_error = std::move(error);
 }
 
-double Network::remainingSeconds() const {
-    return m_showing && !m_ended ? std::max(0.0, m_videoEndsAt - now()) : 0.0;
-}
+double Network::remainingSeconds() const { return m_showing && !m_ended ? std::max(0.0, m_videoEndsAt - now()) : 0.0; }
 
 void Network::setShowing(RewardedAd* ad) {
     m_showing = ad;

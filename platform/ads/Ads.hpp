@@ -64,9 +64,9 @@ public:
         std::map<std::string, std::string> extras;
     };
 
-    double loadDelaySeconds = 0.5;          ///< Time from load() to the loaded/failed event, s.
-    double videoSeconds = 5.0;              ///< Length of a video, s.
-    double bannerReadyAfterSeconds = 1.0;   ///< Time from banner initialisation to the placement being ready, s.
+    double loadDelaySeconds = 0.5;         ///< Time from load() to the loaded/failed event, s.
+    double videoSeconds = 5.0;             ///< Length of a video, s.
+    double bannerReadyAfterSeconds = 1.0;  ///< Time from banner initialisation to the placement being ready, s.
 
     /// How the next loads answer: fill (a video is available) or fail with `error`.
     void answerNextLoads(bool fill, std::string error);
@@ -115,7 +115,7 @@ private:
     /// Shows `ad` (null: none) and lets it hold the input meanwhile.
     void setShowing(RewardedAd* ad);
     RewardedAd* m_showing = nullptr;
-    bool m_ended = false;        ///< The video on show reached its end: the reward is earned.
+    bool m_ended = false;  ///< The video on show reached its end: the reward is earned.
     double m_videoEndsAt = 0.0;
     double m_videoLength = 0.0;
     bool m_bannerInitialized = false;

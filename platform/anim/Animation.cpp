@@ -106,9 +106,11 @@ void Animation::apply() {
     const float w = m_blending ? clamp01(m_blendTime / blendSeconds) : 1.0f;
     if (w >= 1.0f) m_blending = false;
     Vec3 v;
-    if (sample(s.keys, m_time, [](const AnimationKey& k) -> const std::optional<Vec3>& { return k.euler; }, v))
+    if (sample(
+            s.keys, m_time, [](const AnimationKey& k) -> const std::optional<Vec3>& { return k.euler; }, v))
         tr.localRotation = w < 1.0f ? slerp(m_fromRotation, Quat::euler(v), w) : Quat::euler(v);
-    if (sample(s.keys, m_time, [](const AnimationKey& k) -> const std::optional<Vec3>& { return k.position; }, v))
+    if (sample(
+            s.keys, m_time, [](const AnimationKey& k) -> const std::optional<Vec3>& { return k.position; }, v))
         tr.localPosition = w < 1.0f ? m_fromPosition + (v - m_fromPosition) * w : v;
 }
 
@@ -144,7 +146,8 @@ bool FieldTraits<AnimationState>::read(AnimationState& v, const Node& n, FieldRe
     for (const auto& [k, value] : n.entries) {
         std::string err;
         if (k == "name") {
-            if (!detail::readString(s.name, value, err) || s.name.empty()) return fail(value, "name: a state needs a name");
+            if (!detail::readString(s.name, value, err) || s.name.empty())
+                return fail(value, "name: a state needs a name");
         } else if (k == "target") {
             s.target = r.resolveObject(value, err);
             if (!s.target) return fail(value, "target: " + err);
@@ -185,8 +188,8 @@ bool FieldTraits<AnimationState>::read(AnimationState& v, const Node& n, FieldRe
         if (!key.euler && !key.position) return fail(kn, label + ": a key needs euler or position (or both)");
         if (key.t < 0.0f) return fail(kn, label + ": t must be 0 or more seconds");
         if (!s.keys.empty() && key.t <= s.keys.back().t)
-            return fail(kn, label + ": keys must be in increasing time (t " + std::to_string(key.t) +
-                                " after " + std::to_string(s.keys.back().t) + ")");
+            return fail(kn, label + ": keys must be in increasing time (t " + std::to_string(key.t) + " after " +
+                                std::to_string(s.keys.back().t) + ")");
         s.keys.push_back(key);
     }
     if (!haveDuration) s.duration = s.keys.back().t;

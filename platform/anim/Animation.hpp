@@ -15,9 +15,9 @@ namespace platform {
 
 /// One key of a state: at `t` seconds the target has these local Euler angles and/or this local position.
 struct AnimationKey {
-    float t = 0.0f;                 ///< s from the state's start, 0..duration, increasing from key to key.
-    std::optional<Vec3> euler;      ///< Local rotation, degrees (R = Ry·Rx·Rz); angles beyond 360 turn further.
-    std::optional<Vec3> position;   ///< Local position, m.
+    float t = 0.0f;                ///< s from the state's start, 0..duration, increasing from key to key.
+    std::optional<Vec3> euler;     ///< Local rotation, degrees (R = Ry·Rx·Rz); angles beyond 360 turn further.
+    std::optional<Vec3> position;  ///< Local position, m.
 };
 
 /// A named state: a short keyframed motion of one object (the player's own object or one below it).
@@ -25,10 +25,10 @@ struct AnimationKey {
 /// after the last the last one holds. A channel (rotation, position) that no key sets is left alone.
 struct AnimationState {
     std::string name;
-    Object* target = nullptr;       ///< Object moved; the player's own object when the scene names none.
-    float duration = 0.0f;          ///< s, > 0; the last key's time when the scene gives none.
-    bool loop = false;              ///< Starts over after `duration` instead of holding the end.
-    std::vector<AnimationKey> keys; ///< At least one.
+    Object* target = nullptr;        ///< Object moved; the player's own object when the scene names none.
+    float duration = 0.0f;           ///< s, > 0; the last key's time when the scene gives none.
+    bool loop = false;               ///< Starts over after `duration` instead of holding the end.
+    std::vector<AnimationKey> keys;  ///< At least one.
 };
 
 /// Plays named states on objects, one state at a time: `play("wheelleft")`. Advanced once a frame by the
@@ -37,8 +37,8 @@ struct AnimationState {
 class Animation final : public Component {
 public:
     std::vector<AnimationState> states;
-    std::string playOnStart;        ///< State played when the scene loads; empty for none.
-    float blendSeconds = 0.0f;      ///< s, ≥ 0: switching states eases from the current pose for this long.
+    std::string playOnStart;    ///< State played when the scene loads; empty for none.
+    float blendSeconds = 0.0f;  ///< s, ≥ 0: switching states eases from the current pose for this long.
 
     /// Plays the state named `name` from its start. Playing the state that is already current does not rewind
     /// it (a steering input held for many frames keeps its turn going). An unknown name is logged once and
@@ -69,12 +69,12 @@ private:
 
     int m_current = -1;
     float m_time = 0.0f;
-    bool m_fresh = false;     ///< Played since the last advance: that advance shows t = 0.
+    bool m_fresh = false;  ///< Played since the last advance: that advance shows t = 0.
     bool m_stopped = false;
-    Quat m_fromRotation;      ///< Target's local pose when the state began (blending).
+    Quat m_fromRotation;  ///< Target's local pose when the state began (blending).
     Vec3 m_fromPosition;
     bool m_blending = false;
-    float m_blendTime = 0.0f; ///< s since the switch (a short state's own time stops at its end).
+    float m_blendTime = 0.0f;  ///< s since the switch (a short state's own time stops at its end).
     std::set<std::string, std::less<>> m_unknownLogged;
 };
 

@@ -18,10 +18,10 @@ struct VoiceState {
     bool restart = false;  ///< play() was called since the last frame: start the clip from its beginning.
     bool stop = false;     ///< stop() was called since then (and no play after it): silence the voice now.
     bool loop = false;
-    float gain = 1.0f;     ///< 0..1, master volume included.
-    float pitch = 1.0f;    ///< > 0 plays; ≤ 0 holds the voice silent.
+    float gain = 1.0f;   ///< 0..1, master volume included.
+    float pitch = 1.0f;  ///< > 0 plays; ≤ 0 holds the voice silent.
     bool spatial = false;
-    Vec3 position;         ///< World, m (spatial voices).
+    Vec3 position;                   ///< World, m (spatial voices).
     float referenceDistance = 5.0f;  ///< m.
 };
 

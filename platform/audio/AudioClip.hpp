@@ -19,7 +19,7 @@ public:
     /// read or is not a WAV the module plays.
     static std::unique_ptr<AudioClip> load(std::string name, const std::string& path, std::string& error);
 
-    const std::string& file() const { return m_file; }  ///< The WAV it was read from (empty for a built clip).
+    const std::string& file() const { return m_file; }    ///< The WAV it was read from (empty for a built clip).
     int sampleRate() const { return m_data.sampleRate; }  ///< Hz.
     int channels() const { return m_data.channels; }      ///< 1 or 2; only mono clips are placed in 3D.
     std::size_t frames() const { return m_data.frames(); }

@@ -12,13 +12,13 @@ namespace platform {
 /// advances it once a frame and mirrors it to the device.
 class AudioSource final : public Component {
 public:
-    AudioClip* clip = nullptr;      ///< The clip to play (asset name in scene files); none plays nothing.
-    bool playOnAwake = true;        ///< Starts playing each time the object becomes active in the hierarchy.
-    bool loop = false;              ///< Starts over at the clip's end instead of stopping.
-    float volume = 1.0f;            ///< Gain, 0 (silent) .. 1 (as recorded); clamped when mirrored.
-    float pitch = 1.0f;             ///< Playback rate, 1 as recorded, 2 an octave up; ≤ 0 holds it silent.
-    bool spatial = false;           ///< Placed at the object's world position (mono clips) instead of in the head.
-    float referenceDistance = 5.0f; ///< Spatial: full volume up to this distance, m; half at twice it.
+    AudioClip* clip = nullptr;       ///< The clip to play (asset name in scene files); none plays nothing.
+    bool playOnAwake = true;         ///< Starts playing each time the object becomes active in the hierarchy.
+    bool loop = false;               ///< Starts over at the clip's end instead of stopping.
+    float volume = 1.0f;             ///< Gain, 0 (silent) .. 1 (as recorded); clamped when mirrored.
+    float pitch = 1.0f;              ///< Playback rate, 1 as recorded, 2 an octave up; ≤ 0 holds it silent.
+    bool spatial = false;            ///< Placed at the object's world position (mono clips) instead of in the head.
+    float referenceDistance = 5.0f;  ///< Spatial: full volume up to this distance, m; half at twice it.
 
     /// Starts the clip from its beginning (again, if it is playing). Without a clip, or on an object that is not
     /// active in the hierarchy, it logs once and does nothing.

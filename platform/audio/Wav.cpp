@@ -48,14 +48,14 @@ bool decodeWav(std::span<const std::uint8_t> bytes, WavData& out, std::string& e
         d.samples.resize(len / 2);
         std::memcpy(d.samples.data(), buf, d.samples.size() * 2);
     } else {
-        SDL_AudioStream* stream =
-            SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
-                               spec.freq);
+        SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                                     static_cast<Uint8>(channels), spec.freq);
         if (!stream) {
             error = std::string("cannot convert its samples (") + SDL_GetError() + ")";
             return false;
         }
-        const bool put = SDL_AudioStreamPut(stream, buf, static_cast<int>(len)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+        const bool put =
+            SDL_AudioStreamPut(stream, buf, static_cast<int>(len)) == 0 && SDL_AudioStreamFlush(stream) == 0;
         const int available = put ? SDL_AudioStreamAvailable(stream) : 0;
         d.samples.resize(static_cast<std::size_t>(available) / 2);
         const int got = available > 0 ? SDL_AudioStreamGet(stream, d.samples.data(), available) : 0;

@@ -9,14 +9,12 @@ namespace platform {
 
 /// PCM samples as the audio module keeps them: signed 16-bit, channels interleaved.
 struct WavData {
-    int sampleRate = 22050;              ///< Frames per second, Hz.
-    int channels = 1;                    ///< 1 mono, 2 stereo.
-    std::vector<std::int16_t> samples;   ///< frames × channels values.
+    int sampleRate = 22050;             ///< Frames per second, Hz.
+    int channels = 1;                   ///< 1 mono, 2 stereo.
+    std::vector<std::int16_t> samples;  ///< frames × channels values.
 
     std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
-    double durationSeconds() const {
-        return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0;
-    }
+    double durationSeconds() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
 };
 
 /// Decodes a RIFF/WAVE file held in memory with SDL's loader (integer PCM of 8 to 32 bits, float, ADPCM, A-law

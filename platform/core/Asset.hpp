@@ -27,12 +27,12 @@ class Material final : public Asset {
 public:
     using Asset::Asset;
 
-    Color color = Color::white();  ///< Base colour, RGBA 0..1.
-    std::string texture;           ///< Texture name (generated or file under assets/), empty for none.
-    float smoothness = 0.3f;       ///< 0 matte .. 1 mirror-like highlight.
-    float metallic = 0.0f;         ///< 0 paint/plastic .. 1 bare metal.
+    Color color = Color::white();     ///< Base colour, RGBA 0..1.
+    std::string texture;              ///< Texture name (generated or file under assets/), empty for none.
+    float smoothness = 0.3f;          ///< 0 matte .. 1 mirror-like highlight.
+    float metallic = 0.0f;            ///< 0 paint/plastic .. 1 bare metal.
     Color emission = Color::black();  ///< Added light, RGB 0..1 (lamps).
-    bool unlit = false;            ///< Drawn in its colour without lighting (sky, UI-like signs).
+    bool unlit = false;               ///< Drawn in its colour without lighting (sky, UI-like signs).
 
     /// Copies every property but the name.
     void copyFrom(const Material& o) {

@@ -14,11 +14,11 @@ class Component;
 
 /// What a behaviour is told about a contact: the other side's object and collider.
 struct Collision {
-    Object* otherObject = nullptr;     ///< The other collider's object.
+    Object* otherObject = nullptr;  ///< The other collider's object.
     Component* otherCollider = nullptr;
-    Vec3 point;                        ///< A contact point, world, m.
-    Vec3 normal;                       ///< Contact normal, world, pointing towards this object.
-    Vec3 relativeVelocity;             ///< Velocity of the other side relative to this one, m/s.
+    Vec3 point;             ///< A contact point, world, m.
+    Vec3 normal;            ///< Contact normal, world, pointing towards this object.
+    Vec3 relativeVelocity;  ///< Velocity of the other side relative to this one, m/s.
 };
 
 /// Base of the game's behaviours: a component with hooks that the engine calls.

@@ -44,17 +44,17 @@ private:
 
 /// Graphics settings the game sets and the renderer applies at once.
 struct GraphicsSettings {
-    int qualityLevel = 0;     ///< 0 low, 1 medium, 2 high.
-    int vSyncCount = 1;       ///< 0 off, 1 every display refresh, 2 every second refresh.
-    int targetFrameRate = -1; ///< Frames per second the loop aims for; -1 leaves it to vsync.
-    bool fullscreen = false;  ///< The window covers the screen (a desktop-sized window); ignored off-screen.
+    int qualityLevel = 0;      ///< 0 low, 1 medium, 2 high.
+    int vSyncCount = 1;        ///< 0 off, 1 every display refresh, 2 every second refresh.
+    int targetFrameRate = -1;  ///< Frames per second the loop aims for; -1 leaves it to vsync.
+    bool fullscreen = false;   ///< The window covers the screen (a desktop-sized window); ignored off-screen.
 };
 
 /// A text label drawn in the GUI pass, in the 1920×1080 reference frame (y down).
 struct GuiLabel {
     float x = 0, y = 0, width = 0, height = 0;  ///< Reference pixels.
     std::string text;
-    int fontSize = 28;                           ///< Reference pixels.
+    int fontSize = 28;  ///< Reference pixels.
     Color color = Color::white();
     /// Makes `text` when someone reads the labels (Engine::guiLabels), so that a headless run formats nothing.
     std::function<std::string()> format;
@@ -83,8 +83,8 @@ public:
 
 /// Where the engine finds its files and how it runs.
 struct EngineOptions {
-    std::string scenesDir = "scenes";               ///< Scene files, prefabs, materials.yaml.
-    std::vector<std::string> buildList;             ///< Scene names in build order.
+    std::string scenesDir = "scenes";    ///< Scene files, prefabs, materials.yaml.
+    std::vector<std::string> buildList;  ///< Scene names in build order.
     std::uint64_t seed = 1;
     bool cheats = false;  ///< The testers' shortcuts (the garage's admin button) are offered.
 };

@@ -14,8 +14,7 @@ float wrapDegrees(float deg) {
     return d;
 }
 
-Quat fromMatrix(float r00, float r01, float r02, float r10, float r11, float r12, float r20, float r21,
-                float r22) {
+Quat fromMatrix(float r00, float r01, float r02, float r10, float r11, float r12, float r20, float r21, float r22) {
     Quat q;
     const float trace = r00 + r11 + r22;
     if (trace > 0.0f) {
@@ -123,10 +122,22 @@ Mat4 Mat4::trs(const Vec3& t, const Quat& r, const Vec3& s) {
     const Vec3 cx = r * Vec3{s.x, 0, 0};
     const Vec3 cy = r * Vec3{0, s.y, 0};
     const Vec3 cz = r * Vec3{0, 0, s.z};
-    out.m[0][0] = cx.x; out.m[0][1] = cx.y; out.m[0][2] = cx.z; out.m[0][3] = 0;
-    out.m[1][0] = cy.x; out.m[1][1] = cy.y; out.m[1][2] = cy.z; out.m[1][3] = 0;
-    out.m[2][0] = cz.x; out.m[2][1] = cz.y; out.m[2][2] = cz.z; out.m[2][3] = 0;
-    out.m[3][0] = t.x;  out.m[3][1] = t.y;  out.m[3][2] = t.z;  out.m[3][3] = 1;
+    out.m[0][0] = cx.x;
+    out.m[0][1] = cx.y;
+    out.m[0][2] = cx.z;
+    out.m[0][3] = 0;
+    out.m[1][0] = cy.x;
+    out.m[1][1] = cy.y;
+    out.m[1][2] = cy.z;
+    out.m[1][3] = 0;
+    out.m[2][0] = cz.x;
+    out.m[2][1] = cz.y;
+    out.m[2][2] = cz.z;
+    out.m[2][3] = 0;
+    out.m[3][0] = t.x;
+    out.m[3][1] = t.y;
+    out.m[3][2] = t.z;
+    out.m[3][3] = 1;
     return out;
 }
 

@@ -46,15 +46,14 @@ std::string readLanguage(const fs::path& path, std::map<std::string, std::string
 
 }  // namespace
 
-const char* Messages::languageCode(int index) {
-    return index >= 0 && index < kLanguageCount ? kCodes[index] : nullptr;
-}
+const char* Messages::languageCode(int index) { return index >= 0 && index < kLanguageCount ? kCodes[index] : nullptr; }
 
 std::string Messages::load(const std::string& folder) {
     Table tables[kLanguageCount];
     Table where[kLanguageCount];
     for (int i = 0; i < kLanguageCount; ++i) {
-        const std::string err = readLanguage(fs::path(folder) / (std::string(kCodes[i]) + ".yaml"), tables[i], where[i]);
+        const std::string err =
+            readLanguage(fs::path(folder) / (std::string(kCodes[i]) + ".yaml"), tables[i], where[i]);
         if (!err.empty()) return err;
     }
     // Every language says every text: a key missing from one file, or one the English file lacks, is a mistake

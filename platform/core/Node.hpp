@@ -13,10 +13,10 @@ struct Node {
     struct Entry;
 
     Kind kind = Kind::Null;
-    std::string scalar;                                  ///< Kind::Scalar: the text as written.
-    bool quoted = false;                                 ///< Kind::Scalar: written in quotes (always a text).
-    std::vector<Node> items;                             ///< Kind::Sequence
-    std::vector<Entry> entries;                          ///< Kind::Map, in file order, keys unique
+    std::string scalar;          ///< Kind::Scalar: the text as written.
+    bool quoted = false;         ///< Kind::Scalar: written in quotes (always a text).
+    std::vector<Node> items;     ///< Kind::Sequence
+    std::vector<Entry> entries;  ///< Kind::Map, in file order, keys unique
     int line = 0;
     int column = 0;
 
@@ -29,8 +29,8 @@ struct Node {
 };
 
 struct Node::Entry {
-    std::string first;   ///< The key.
-    Node second;         ///< Its value.
+    std::string first;  ///< The key.
+    Node second;        ///< Its value.
 };
 
 inline const Node* Node::get(std::string_view key) const {

@@ -30,8 +30,7 @@ bool present(const Component& owner, const void* p, std::string_view what) {
         else if (rest.substr(0, 2) == ": ") what = rest.substr(2);
     }
     const std::string path = owner.object().path();
-    return report(owner.scene().name() + ":" + (path.empty() ? "/" : path) + ": " + std::string(what) +
-                  " is not set");
+    return report(owner.scene().name() + ":" + (path.empty() ? "/" : path) + ": " + std::string(what) + " is not set");
 }
 
 bool present(const void* p, std::string_view what) {

@@ -50,17 +50,16 @@ struct Binding {
     std::string className;
     std::string op;
     OpArg arg;
-    Component* component = nullptr;   ///< Resolved: the behaviour on target (null for a static operation).
-    const OpInfo* opInfo = nullptr;   ///< Resolved operation.
+    Component* component = nullptr;  ///< Resolved: the behaviour on target (null for a static operation).
+    const OpInfo* opInfo = nullptr;  ///< Resolved operation.
 
     /// Runs the operation with the bound argument, or with `overrideArg` when it has a kind.
     void invoke(const OpArg& overrideArg = {}) const;
 };
 
 /// A field's value as scripts and the registry see it.
-using FieldValue =
-    std::variant<std::monostate, bool, int, float, std::string, Vec3, Color, Object*, Component*, Asset*,
-                 std::vector<Object*>>;
+using FieldValue = std::variant<std::monostate, bool, int, float, std::string, Vec3, Color, Object*, Component*, Asset*,
+                                std::vector<Object*>>;
 
 /// What a field needs while it reads its value from a scene file.
 class FieldReader {
@@ -107,7 +106,8 @@ template <class S>
 struct IsSceneReference : std::false_type {};
 template <class T>
 struct IsSceneReference<T*>
-    : std::bool_constant<std::is_same_v<T, Object> || std::is_same_v<T, Transform> || std::is_base_of_v<Component, T>> {};
+    : std::bool_constant<std::is_same_v<T, Object> || std::is_same_v<T, Transform> || std::is_base_of_v<Component, T>> {
+};
 template <class E>
 struct IsSceneReference<std::vector<E>> : IsSceneReference<E> {};
 /// True when `v` (an int or a float) lies in [lo, hi]; else false with `err` giving the range.
@@ -138,15 +138,14 @@ public:
 
     /// `member` may belong to T or to a base class of T.
     template <class M, class B>
-        requires std::is_base_of_v<B, T>
-    Describer& field(const char* name, M B::*member) {
+    requires std::is_base_of_v<B, T> Describer& field(const char* name, M B::*member) {
         using Traits = FieldTraits<M>;
-        m_info.fields.push_back(FieldInfo{
-            name, Traits::typeName(),
-            [member](Component& c, const Node& n, FieldReader& r, std::string& err) {
-                return Traits::read(static_cast<T&>(c).*member, n, r, err);
-            },
-            [member](const Component& c) { return Traits::get(static_cast<const T&>(c).*member); }});
+        m_info.fields.push_back(
+            FieldInfo{name, Traits::typeName(),
+                      [member](Component& c, const Node& n, FieldReader& r, std::string& err) {
+                          return Traits::read(static_cast<T&>(c).*member, n, r, err);
+                      },
+                      [member](const Component& c) { return Traits::get(static_cast<const T&>(c).*member); }});
         return *this;
     }
 
@@ -155,7 +154,7 @@ public:
     Describer& range(double lo, double hi) {
         FieldInfo& f = m_info.fields.back();
         f.read = [read = std::move(f.read), get = f.get, lo, hi](Component& c, const Node& n, FieldReader& r,
-                                                                  std::string& err) {
+                                                                 std::string& err) {
             if (!read(c, n, r, err)) return false;
             return detail::checkRange(get(c), lo, hi, err);
         };
@@ -165,37 +164,35 @@ public:
     /// A field the behaviour fills in itself (when its object is created or first runs), private or not:
     /// readable by scripts as `@Class.field` and `expect field`, refused in scene files.
     template <class M, class B>
-        requires std::is_base_of_v<B, T>
-    Describer& taken(const char* name, M B::*member) {
+    requires std::is_base_of_v<B, T> Describer& taken(const char* name, M B::*member) {
         return taken(name, [member](const T& c) { return FieldTraits<M>::get(c.*member); });
     }
     /// Same, with the value worked out by `get` (a value scripts cannot hold as it is, such as a rotation).
     template <class Get>
-        requires std::is_invocable_r_v<FieldValue, Get, const T&>
-    Describer& taken(const char* name, Get get) {
-        m_info.fields.push_back(FieldInfo{
-            name, "set by the behaviour itself",
-            [](Component&, const Node&, FieldReader&, std::string& err) {
-                err = "is set by the behaviour itself when it runs; a scene file cannot set it";
-                return false;
-            },
-            [get](const Component& c) { return FieldValue(get(static_cast<const T&>(c))); }});
+    requires std::is_invocable_r_v<FieldValue, Get, const T&> Describer& taken(const char* name, Get get) {
+        m_info.fields.push_back(
+            FieldInfo{name, "set by the behaviour itself",
+                      [](Component&, const Node&, FieldReader&, std::string& err) {
+                          err = "is set by the behaviour itself when it runs; a scene file cannot set it";
+                          return false;
+                      },
+                      [get](const Component& c) { return FieldValue(get(static_cast<const T&>(c))); }});
         return *this;
     }
 
     Describer& op(const char* name, void (T::*fn)()) {
-        m_info.ops.push_back({name, OpArg::Kind::None, false,
-                              [fn](Component* c, const OpArg&) { (static_cast<T*>(c)->*fn)(); }});
+        m_info.ops.push_back(
+            {name, OpArg::Kind::None, false, [fn](Component* c, const OpArg&) { (static_cast<T*>(c)->*fn)(); }});
         return *this;
     }
     Describer& op(const char* name, void (T::*fn)(int)) {
-        m_info.ops.push_back({name, OpArg::Kind::Int, false,
-                              [fn](Component* c, const OpArg& a) { (static_cast<T*>(c)->*fn)(a.i); }});
+        m_info.ops.push_back(
+            {name, OpArg::Kind::Int, false, [fn](Component* c, const OpArg& a) { (static_cast<T*>(c)->*fn)(a.i); }});
         return *this;
     }
     Describer& op(const char* name, void (T::*fn)(float)) {
-        m_info.ops.push_back({name, OpArg::Kind::Float, false,
-                              [fn](Component* c, const OpArg& a) { (static_cast<T*>(c)->*fn)(a.f); }});
+        m_info.ops.push_back(
+            {name, OpArg::Kind::Float, false, [fn](Component* c, const OpArg& a) { (static_cast<T*>(c)->*fn)(a.f); }});
         return *this;
     }
     /// A static operation (the progress classes' update operations).
@@ -295,9 +292,7 @@ struct FieldTraits<std::string> {
 template <>
 struct FieldTraits<Vec3> {
     static const char* typeName() { return "vector [x, y, z]"; }
-    static bool read(Vec3& v, const Node& n, FieldReader&, std::string& e) {
-        return detail::readFloats(&v.x, 3, n, e);
-    }
+    static bool read(Vec3& v, const Node& n, FieldReader&, std::string& e) { return detail::readFloats(&v.x, 3, n, e); }
     static FieldValue get(const Vec3& v) { return v; }
 };
 template <>

@@ -31,8 +31,8 @@ namespace platform {
 class Routine {
 public:
     struct promise_type {
-        double wakeTime = 0.0;              ///< Game time, s, at which the routine is due again.
-        std::uint64_t suspendedFrame = 0;   ///< Frame count when it last waited: it resumes in a later frame.
+        double wakeTime = 0.0;             ///< Game time, s, at which the routine is due again.
+        std::uint64_t suspendedFrame = 0;  ///< Frame count when it last waited: it resumes in a later frame.
         Routine get_return_object() { return Routine{co::coroutine_handle<promise_type>::from_promise(*this)}; }
         co::suspend_never initial_suspend() noexcept { return {}; }
         co::suspend_always final_suspend() noexcept { return {}; }

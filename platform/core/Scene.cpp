@@ -99,7 +99,8 @@ std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
     syncLookupCaches();
     if (auto it = m_allByTag.find(tag); it != m_allByTag.end()) return it->second;
     std::vector<Object*> out;
-    allActive(*m_root, [&](const Object& o) { return o.tag() == tag; }, out);
+    allActive(
+        *m_root, [&](const Object& o) { return o.tag() == tag; }, out);
     m_allByTag.emplace(std::string(tag), out);
     return out;
 }

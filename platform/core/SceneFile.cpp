@@ -22,9 +22,9 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxDepth = 64;            ///< Deepest nesting of YAML values or objects accepted.
+constexpr int kMaxDepth = 64;                 ///< Deepest nesting of YAML values or objects accepted.
 constexpr std::size_t kMaxNodes = 2'000'000;  ///< Guards against alias bombs.
-constexpr int kMaxPrefabDepth = 16;      ///< Prefabs inside prefabs; deeper means a cycle.
+constexpr int kMaxPrefabDepth = 16;           ///< Prefabs inside prefabs; deeper means a cycle.
 /// Magnitudes of a scale factor: smaller flattens an object to nothing (and its collider with it), larger
 /// makes a kilometre of a metre.
 constexpr float kMinScale = 0.001f;
@@ -37,8 +37,11 @@ std::string nameProblem(const std::string& name) {
     char buf[96];
     for (std::size_t i = 0; i < name.size();) {
         const auto c = static_cast<unsigned char>(name[i]);
-        const int len = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3
-                                                                 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+        const int len = c < 0x80                   ? 1
+                        : (c >= 0xC2 && c <= 0xDF) ? 2
+                        : (c >= 0xE0 && c <= 0xEF) ? 3
+                        : (c >= 0xF0 && c <= 0xF4) ? 4
+                                                   : 0;
         char32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
         bool ok = len > 0 && i + static_cast<std::size_t>(len) <= name.size();
         for (int k = 1; ok && k < len; ++k) {
@@ -277,8 +280,8 @@ public:
             std::size_t b = at + kKey.size();
             while (b < text.size() && (text[b] == ' ' || text[b] == '\t')) ++b;
             std::size_t e = b;
-            while (e < text.size() && (std::isalnum(static_cast<unsigned char>(text[e])) || text[e] == '_' ||
-                                       text[e] == '-'))
+            while (e < text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text[e])) || text[e] == '_' || text[e] == '-'))
                 ++e;
             const std::string name = text.substr(b, e - b);
             if (name.empty() || m_prefabs.count(name)) continue;
@@ -459,7 +462,8 @@ public:
             ObjectDesc* next = nullptr;
             for (ObjectDesc& ch : target->children)
                 if (ch.name == part) next = &ch;
-            if (!next) return fail(file, change, instancePath, "override path \"" + rel + "\" names no object of the prefab");
+            if (!next)
+                return fail(file, change, instancePath, "override path \"" + rel + "\" names no object of the prefab");
             target = next;
         }
         if (!change.isMap()) return fail(file, change, instancePath, "an override must be a map");
@@ -487,7 +491,8 @@ public:
     bool loadPrefab(const std::string& name, const Node& at_, const std::string& file, const std::string& parentPath,
                     ObjectDesc& out, int depth) {
         if (depth >= kMaxPrefabDepth)
-            return fail(file, at_, parentPath, "prefab \"" + name + "\" nests too deeply (a prefab that holds itself?)");
+            return fail(file, at_, parentPath,
+                        "prefab \"" + name + "\" nests too deeply (a prefab that holds itself?)");
         if (!plainPrefabName(name))
             return fail(file, at_, parentPath, "prefab name \"" + name + "\" is not a plain name");
         auto it = m_prefabs.find(name);
@@ -616,8 +621,8 @@ Node parseYaml(const std::string& text, const std::string& fileLabel, std::strin
     } catch (const NodeBuilder::Failure& f) {
         error = f.message;
     } catch (const YAML::Exception& e) {
-        error = fileLabel + ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) + ": " +
-                e.msg;
+        error =
+            fileLabel + ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) + ": " + e.msg;
     } catch (const std::exception& e) {
         error = fileLabel + ": " + e.what();
     }

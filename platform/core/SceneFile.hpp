@@ -20,8 +20,8 @@ class SceneFile {
 public:
     struct ComponentDesc {
         const TypeInfo* type = nullptr;
-        Node fields;        ///< Map of field name to value (the "type" key removed).
-        std::string file;   ///< File the component was written in (a prefab's for prefab contents).
+        Node fields;       ///< Map of field name to value (the "type" key removed).
+        std::string file;  ///< File the component was written in (a prefab's for prefab contents).
     };
     struct ObjectDesc {
         std::string name;
@@ -39,8 +39,7 @@ public:
 
     /// Reads `scenesDir/<name>.yaml`; prefabs come from `scenesDir/prefabs/<prefab>.yaml`. Null with `error`
     /// ("file:line:column: object path: reason") when the file is bad.
-    static std::unique_ptr<SceneFile> load(const std::string& scenesDir, const std::string& name,
-                                           std::string& error);
+    static std::unique_ptr<SceneFile> load(const std::string& scenesDir, const std::string& name, std::string& error);
     /// Same, from text (tests, fuzzing); `fileLabel` names it in messages.
     static std::unique_ptr<SceneFile> parse(const std::string& text, const std::string& fileLabel,
                                             const std::string& scenesDir, std::string& error);

@@ -24,8 +24,8 @@ public:
 
     Object& object() const { return *m_object; }
 
-    Vec3 localPosition;           ///< Relative to the parent, m.
-    Quat localRotation;           ///< Relative to the parent.
+    Vec3 localPosition;  ///< Relative to the parent, m.
+    Quat localRotation;  ///< Relative to the parent.
     Vec3 localScale = Vec3::one();
 
     Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }

@@ -42,8 +42,8 @@ Mat3 rotationMatrix(const Quat& q) {
 
 /// One collider's contribution in the body frame (origin and axes of the body's object, unscaled).
 struct Piece {
-    Vec3 centre;     ///< Body frame, m.
-    Quat rotation;   ///< Collider axes in the body frame.
+    Vec3 centre;    ///< Body frame, m.
+    Quat rotation;  ///< Collider axes in the body frame.
     float volume = 0.0f;
     Vec3 unitInertia;  ///< Diagonal about its own centre in its own axes, per kg, m².
 };
@@ -67,7 +67,8 @@ bool pieceOf(const Collider& c, const Object& bodyObject, Piece& out) {
     } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
         const int axis = std::clamp(cap->direction, 0, 2);
         const float axisScale = axis == 0 ? s.x : (axis == 1 ? s.y : s.z);
-        const float radialScale = axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+        const float radialScale =
+            axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
         const float r = cap->radius * std::abs(radialScale);
         const float cyl = std::max(0.0f, cap->height * std::abs(axisScale) - 2.0f * r);
         // Cylinder plus two half-spheres, masses by volume.
@@ -86,7 +87,8 @@ bool pieceOf(const Collider& c, const Object& bodyObject, Piece& out) {
     } else if (auto* m = dynamic_cast<const MeshCollider*>(&c)) {
         // The mesh's bounding box in its own axes stands for it.
         if (m->vertices.empty()) return false;
-        Vec3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Vec3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                std::numeric_limits<float>::max()};
         Vec3 hi = -lo;
         for (const Vec3& v : m->vertices) {
             const Vec3 p = platform::scale(v, s);

@@ -35,9 +35,9 @@ struct CastFilter {
 struct CastShape {
     enum class Kind { Sphere, Box, Cylinder };
     Kind kind = Kind::Sphere;
-    float radius = 0.5f;       ///< Sphere and cylinder, m.
-    Vec3 halfExtents;          ///< Box: half edge lengths, m. Cylinder: x = half width along its axis (local x).
-    Quat rotation;             ///< World orientation of the shape.
+    float radius = 0.5f;  ///< Sphere and cylinder, m.
+    Vec3 halfExtents;     ///< Box: half edge lengths, m. Cylinder: x = half width along its axis (local x).
+    Quat rotation;        ///< World orientation of the shape.
 
     static CastShape sphere(float r) { return {Kind::Sphere, r, {}, {}}; }
     static CastShape box(const Vec3& half, const Quat& rot) { return {Kind::Box, 0.0f, half, rot}; }
@@ -56,8 +56,8 @@ std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, flo
                                   const CastFilter& filter = {});
 /// The first hit of `shape` swept from `origin` along `direction` over maxDistance (m); `distance` is how far the
 /// shape's centre travelled. Start from clear space: a shape that already overlaps a collider may miss it.
-std::optional<RaycastHit> shapeCast(Scene& scene, const CastShape& shape, const Vec3& origin,
-                                    const Vec3& direction, float maxDistance, const CastFilter& filter = {});
+std::optional<RaycastHit> shapeCast(Scene& scene, const CastShape& shape, const Vec3& origin, const Vec3& direction,
+                                    float maxDistance, const CastFilter& filter = {});
 std::optional<RaycastHit> shapeCast(const CastShape& shape, const Vec3& origin, const Vec3& direction,
                                     float maxDistance, const CastFilter& filter = {});
 

@@ -49,7 +49,9 @@ constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic;
 
 btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
 btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 ours(const btVector3& v) { return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())}; }
+Vec3 ours(const btVector3& v) {
+    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
 Quat ours(const btQuaternion& q) {
     return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
 }
@@ -81,9 +83,9 @@ std::map<const Scene*, World*>& worlds() {
 struct Entry {
     enum class Kind { Body, Static, Trigger };
     Kind kind = Kind::Static;
-    RigidBody* body = nullptr;          ///< Kind::Body: the component; Trigger: the body it rides on, if any.
-    Object* owner = nullptr;            ///< The object whose pose this entry follows.
-    std::vector<Collider*> colliders;   ///< Body: one per compound child; else the one collider.
+    RigidBody* body = nullptr;         ///< Kind::Body: the component; Trigger: the body it rides on, if any.
+    Object* owner = nullptr;           ///< The object whose pose this entry follows.
+    std::vector<Collider*> colliders;  ///< Body: one per compound child; else the one collider.
     std::vector<WheelCollider*> wheels;
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> shape;
@@ -91,8 +93,8 @@ struct Entry {
     std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshArrays;
     std::vector<std::vector<btScalar>> meshVertices;
     std::vector<std::vector<int>> meshIndices;
-    Vec3 comInBody;        ///< Body: centre of mass in the body frame (object origin and axes, unscaled), m.
-    Vec3 lastPosition;     ///< Object pose written or seen at the last step (teleport detection).
+    Vec3 comInBody;     ///< Body: centre of mass in the body frame (object origin and axes, unscaled), m.
+    Vec3 lastPosition;  ///< Object pose written or seen at the last step (teleport detection).
     Quat lastRotation;
     Vec3 lastScale;
     std::uint64_t massRevision = 0;
@@ -116,9 +118,7 @@ struct Entry {
 class World {
 public:
     explicit World(Scene& scene)
-        : m_scene(scene),
-          m_dispatcher(&m_config),
-          m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_config) {
+        : m_scene(scene), m_dispatcher(&m_config), m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_config) {
         m_world.setGravity(btVector3(0, kGravity, 0));
         m_world.setForceUpdateAllAabbs(false);
         rebuild();
@@ -131,8 +131,8 @@ public:
     void step(float h);
 
     std::optional<RaycastHit> rayCast(const Vec3& origin, const Vec3& dir, float maxDistance, const CastFilter& f);
-    std::optional<RaycastHit> shapeCast(const CastShape& shape, const Vec3& origin, const Vec3& dir,
-                                        float maxDistance, const CastFilter& f);
+    std::optional<RaycastHit> shapeCast(const CastShape& shape, const Vec3& origin, const Vec3& dir, float maxDistance,
+                                        const CastFilter& f);
 
 private:
     struct PairState {
@@ -199,12 +199,12 @@ private:
     };
 
     std::vector<std::unique_ptr<Entry>> m_entries;
-    std::vector<Entry*> m_bodies;   ///< The Body entries of m_entries.
+    std::vector<Entry*> m_bodies;  ///< The Body entries of m_entries.
     std::vector<Watch> m_watches;
-    std::vector<Entry*> m_moved;    ///< Scratch: scenery entries to move this step.
+    std::vector<Entry*> m_moved;                       ///< Scratch: scenery entries to move this step.
     std::unordered_map<const Collider*, int> m_order;  ///< Scene order of every collider in the world.
-    PairList m_pairs;   ///< Touching at the end of the last step.
-    PairList m_now;     ///< Scratch: touching in this step.
+    PairList m_pairs;                                  ///< Touching at the end of the last step.
+    PairList m_now;                                    ///< Scratch: touching in this step.
     std::vector<Event> m_events;
     std::set<std::string> m_logged;
     std::vector<btCollisionObject*> m_castCandidates;  ///< Scratch of shapeCast (kept to avoid allocations).
@@ -234,7 +234,8 @@ void World::rebuild() {
             if (auto* col = dynamic_cast<Collider*>(c.get())) m_order[col] = order++;
             if (auto* rb = dynamic_cast<RigidBody*>(c.get())) addBody(*rb);
             if (auto* w = dynamic_cast<WheelCollider*>(c.get()); w && !w->attachedRigidbody())
-                logOnce("WheelCollider on " + o.path() + ": no RigidBody on its object or a parent; the wheel does nothing");
+                logOnce("WheelCollider on " + o.path() +
+                        ": no RigidBody on its object or a parent; the wheel does nothing");
         }
     });
     m_scene.forEach([&](Object& o) {
@@ -261,9 +262,8 @@ void World::rebuild() {
         }
     }
     // Pairs whose colliders left the world end without an event.
-    std::erase_if(m_pairs, [&](const auto& kv) {
-        return !m_order.count(kv.first.first) || !m_order.count(kv.first.second);
-    });
+    std::erase_if(m_pairs,
+                  [&](const auto& kv) { return !m_order.count(kv.first.first) || !m_order.count(kv.first.second); });
 }
 
 std::unique_ptr<btCollisionShape> World::makeShape(Collider& c, const Vec3& s, const Vec3& offset, Entry& e,
@@ -275,7 +275,8 @@ std::unique_ptr<btCollisionShape> World::makeShape(Collider& c, const Vec3& s, c
     };
     if (auto* b = dynamic_cast<BoxCollider*>(&c)) {
         const Vec3 half = platform::scale(b->size, s) * 0.5f;
-        return std::make_unique<btBoxShape>(btVector3(positive(std::abs(half.x), "size"), positive(std::abs(half.y), "size"),
+        return std::make_unique<btBoxShape>(btVector3(positive(std::abs(half.x), "size"),
+                                                      positive(std::abs(half.y), "size"),
                                                       positive(std::abs(half.z), "size")));
     }
     if (auto* sp = dynamic_cast<SphereCollider*>(&c)) {
@@ -285,7 +286,8 @@ std::unique_ptr<btCollisionShape> World::makeShape(Collider& c, const Vec3& s, c
     if (auto* cap = dynamic_cast<CapsuleCollider*>(&c)) {
         const int axis = std::clamp(cap->direction, 0, 2);
         const float axisScale = std::abs(axis == 0 ? s.x : (axis == 1 ? s.y : s.z));
-        const float radial = std::abs(axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y)));
+        const float radial =
+            std::abs(axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y)));
         const float r = positive(cap->radius * radial, "radius");
         const float cyl = std::max(0.0f, cap->height * axisScale - 2.0f * r);
         if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
@@ -316,7 +318,7 @@ std::unique_ptr<btCollisionShape> World::makeShape(Collider& c, const Vec3& s, c
         }
         if (!m->convex && !m->triangles.empty())
             logOnce("MeshCollider on " + c.object().path() +
-                                   ": a triangle mesh cannot move with a rigid body or be a trigger; its convex hull is used");
+                    ": a triangle mesh cannot move with a rigid body or be a trigger; its convex hull is used");
         auto hull = std::make_unique<btConvexHullShape>();
         for (const Vec3& v : m->vertices) hull->addPoint(bt(platform::scale(v, s) - offset), false);
         hull->recalcLocalAabb();
@@ -372,7 +374,8 @@ void World::addBody(RigidBody& rb) {
         btVector3 lo, hi;
         shape->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 ext = hi - lo;
-        thinnest = std::min({thinnest, static_cast<float>(ext.x()), static_cast<float>(ext.y()), static_cast<float>(ext.z())});
+        thinnest =
+            std::min({thinnest, static_cast<float>(ext.x()), static_cast<float>(ext.y()), static_cast<float>(ext.z())});
         compound->addChildShape(btTransform(bt(relRot), bt(centre - e->comInBody)), shape.get());
         e->childShapes.push_back(std::move(shape));
         e->colliders.push_back(c);
@@ -753,7 +756,7 @@ BoxSweep sweepBox(const CastShape& shape, const btVector3& from, const btVector3
             btVector3 n(0, 0, 0);
             n[i] = side;
             const btVector3 p = supportPoint(shape, c, a, -n);  // the shape's point nearest the face plane
-            const btScalar gap = n.dot(p) - half[i];           // > 0: the whole shape is outside the plane
+            const btScalar gap = n.dot(p) - half[i];            // > 0: the whole shape is outside the plane
             const btScalar approach = -n.dot(dl);               // > 0: moving towards the plane
             if (gap > 0 && approach <= 0) return BoxSweep::Miss;
             if (gap < 0 || approach <= 0) continue;
@@ -794,8 +797,7 @@ std::optional<RaycastHit> World::shapeCast(const CastShape& shape, const Vec3& o
         if (shape.kind == CastShape::Kind::Cylinder)
             reach[i] = std::max(shape.halfExtents.x, 1e-3f) * std::abs(axis[i]) +
                        r * std::sqrt(std::max(btScalar(0), 1 - axis[i] * axis[i]));
-        else if (shape.kind == CastShape::Kind::Sphere)
-            reach[i] = r;
+        else if (shape.kind == CastShape::Kind::Sphere) reach[i] = r;
         else
             reach[i] = btVector3(std::max(shape.halfExtents.x, 1e-3f), std::max(shape.halfExtents.y, 1e-3f),
                                  std::max(shape.halfExtents.z, 1e-3f))

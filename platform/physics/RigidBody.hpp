@@ -27,9 +27,7 @@ struct FieldTraits<std::optional<Vec3>> {
         v = x;
         return true;
     }
-    static FieldValue get(const std::optional<Vec3>& v) {
-        return v ? FieldValue(*v) : FieldValue(std::monostate{});
-    }
+    static FieldValue get(const std::optional<Vec3>& v) { return v ? FieldValue(*v) : FieldValue(std::monostate{}); }
 };
 
 /// A simulated body: its object follows the simulation, and when scene code moves the object (a teleport, a
@@ -99,8 +97,8 @@ private:
     std::optional<Vec3> m_inertiaTensor;  ///< Set by the scene or code; absent = computed.
     Vec3 m_velocity;
     Vec3 m_angularVelocity;
-    Vec3 m_force;   ///< Accumulated until the next step, world, N.
-    Vec3 m_torque;  ///< Accumulated until the next step, world, N·m.
+    Vec3 m_force;                  ///< Accumulated until the next step, world, N.
+    Vec3 m_torque;                 ///< Accumulated until the next step, world, N·m.
     bool m_velocityDirty = false;  ///< Code set a velocity: the simulation takes it at the next step.
     mutable MassProperties m_computed;
     mutable bool m_computedValid = false;

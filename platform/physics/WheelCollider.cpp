@@ -31,11 +31,11 @@ float sgn(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 /// The body's state as one step of its wheels reads it (taken once per wheel: the world transforms walk the
 /// parents).
 struct BodyFrame {
-    Vec3 com;          ///< World centre of mass, m.
-    Quat inverseRot;   ///< World to body axes.
-    Vec3 inertia;      ///< Diagonal, body axes, kg·m².
-    Vec3 velocity;     ///< m/s.
-    Vec3 angular;      ///< rad/s.
+    Vec3 com;         ///< World centre of mass, m.
+    Quat inverseRot;  ///< World to body axes.
+    Vec3 inertia;     ///< Diagonal, body axes, kg·m².
+    Vec3 velocity;    ///< m/s.
+    Vec3 angular;     ///< rad/s.
     float mass = 0.0f;
 
     explicit BodyFrame(const RigidBody& b)
@@ -162,7 +162,8 @@ void WheelCollider::refreshSprungMass() const {
         for (std::size_t i = 0; i < n; ++i) rows[i] = {1.0, xs[i], zs[i]};
         for (std::size_t i = 0; i < n; ++i)
             for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c) aat[r][c] += rows[i][static_cast<std::size_t>(r)] * rows[i][static_cast<std::size_t>(c)];
+                for (int c = 0; c < 3; ++c)
+                    aat[r][c] += rows[i][static_cast<std::size_t>(r)] * rows[i][static_cast<std::size_t>(c)];
         const double b[3] = {M, M * com.x, M * com.z};
         double lambda[3] = {0, 0, 0};
         if (!solve3(aat, b, lambda)) {
@@ -196,8 +197,8 @@ void WheelCollider::refreshSprungMass() const {
 }
 
 float WheelCollider::effectiveForceAppPointDistance() const {
-    const float travelAboveBase = (1.0f - clamp01(suspensionSpring.targetPosition)) * std::max(0.0f, suspensionDistance) +
-                                  std::max(0.0f, radius);
+    const float travelAboveBase =
+        (1.0f - clamp01(suspensionSpring.targetPosition)) * std::max(0.0f, suspensionDistance) + std::max(0.0f, radius);
     return clampf(forceAppPointDistance, 0.0f, std::min(travelAboveBase, std::max(0.0f, maxForceAppPointDistance)));
 }
 
@@ -235,8 +236,9 @@ void WheelCollider::simulate(RigidBody& body, float h) {
     const float lift = r;
     physics::CastFilter filter;
     filter.ignoreBody = &body;
-    const auto hit = physics::shapeCast(scene(), physics::CastShape::cylinder(r, std::max(width, 0.02f) * 0.5f, steered),
-                                        mount + up * lift, -up, D + lift, filter);
+    const auto hit =
+        physics::shapeCast(scene(), physics::CastShape::cylinder(r, std::max(width, 0.02f) * 0.5f, steered),
+                           mount + up * lift, -up, D + lift, filter);
     const BodyFrame frame(body);
     const float prevCompression = m_compression;
     const bool wasGrounded = m_grounded;
@@ -269,7 +271,8 @@ void WheelCollider::simulate(RigidBody& body, float h) {
         xDot = -dot(frame.pointVelocity(mount) - groundVelocity, up);
     }
     const float target = clamp01(suspensionSpring.targetPosition) * D;
-    const float fz = std::max(0.0f, ms * gAbs + suspensionSpring.spring * (x - target) + suspensionSpring.damper * xDot);
+    const float fz =
+        std::max(0.0f, ms * gAbs + suspensionSpring.spring * (x - target) + suspensionSpring.damper * xDot);
 
     // 3. Contact frame.
     Vec3 n = normalize(hit->normal);

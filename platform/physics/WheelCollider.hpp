@@ -40,11 +40,11 @@ struct WheelFrictionCurve {
 
 /// The ground contact of a wheel in the last physics step.
 struct WheelHit {
-    Vec3 point;            ///< Contact point, world, m.
-    Vec3 normal;           ///< Ground normal, world, unit.
-    Vec3 forwardDir;       ///< Rolling direction in the ground plane (steer included), world, unit.
-    Vec3 sidewaysDir;      ///< Towards the wheel's right in the ground plane, world, unit.
-    float force = 0.0f;    ///< Suspension force (the tyre load), N.
+    Vec3 point;          ///< Contact point, world, m.
+    Vec3 normal;         ///< Ground normal, world, unit.
+    Vec3 forwardDir;     ///< Rolling direction in the ground plane (steer included), world, unit.
+    Vec3 sidewaysDir;    ///< Towards the wheel's right in the ground plane, world, unit.
+    float force = 0.0f;  ///< Suspension force (the tyre load), N.
     /// Slip ratio (wheel surface speed − ground speed) / max(|ground speed|, 1 m/s): > 0 spinning, < 0 braking.
     float forwardSlip = 0.0f;
     /// Slip angle atan(v_side / max(|v_forward|, 1 m/s)), rad: > 0 while the contact slides to the right.
@@ -74,22 +74,22 @@ struct FieldTraits<WheelFrictionCurve> {
 class WheelCollider final : public Component {
 public:
     // Set-up (scene data).
-    float mass = 20.0f;                 ///< Wheel mass, kg, > 0 (spin inertia ½·m·r²).
-    float radius = 0.35f;               ///< m, > 0.
-    float width = 0.2f;                 ///< Tyre width, m, > 0 (the cast is a cylinder of this width).
-    float wheelDampingRate = 0.25f;     ///< Spin damping b, N·m·s/rad, >= 0.
-    float suspensionDistance = 0.3f;    ///< Travel D, m, >= 0.
+    float mass = 20.0f;               ///< Wheel mass, kg, > 0 (spin inertia ½·m·r²).
+    float radius = 0.35f;             ///< m, > 0.
+    float width = 0.2f;               ///< Tyre width, m, > 0 (the cast is a cylinder of this width).
+    float wheelDampingRate = 0.25f;   ///< Spin damping b, N·m·s/rad, >= 0.
+    float suspensionDistance = 0.3f;  ///< Travel D, m, >= 0.
     /// Where tyre forces act: metres above the wheel's base at rest, along the suspension (kept between the
     /// base and the mount; see docs/wheel-model.md).
     float forceAppPointDistance = 0.0f;
     /// The highest the force application point may sit above the wheel's base at rest, m, >= 0: the height of the
     /// suspension's roll centre, which a car's linkage keeps near the road. The mount bounds it as well.
     float maxForceAppPointDistance = 10.0f;
-    Vec3 center;                        ///< Mount offset in the object's frame, m.
+    Vec3 center;  ///< Mount offset in the object's frame, m.
     JointSpring suspensionSpring;
     WheelFrictionCurve forwardFriction;
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
-    float rollingResistance = 0.015f;   ///< Rolling-resistance coefficient (torque c·load·r against the spin).
+    float rollingResistance = 0.015f;  ///< Rolling-resistance coefficient (torque c·load·r against the spin).
 
     // Controls, read every physics step.
     float motorTorque = 0.0f;  ///< N·m, positive drives forward.

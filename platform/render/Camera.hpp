@@ -14,11 +14,11 @@ class RenderTexture;
 class Camera final : public Component {
 public:
     bool enabled = true;
-    float depth = 0.0f;             ///< Drawing order: lower first.
-    float fieldOfView = 60.0f;      ///< Vertical, degrees.
-    float nearClip = 0.1f;          ///< m.
-    float farClip = 1000.0f;        ///< m.
-    std::string clearFlags = "sky"; ///< sky (gradient), color, depth (keep colour, clear depth), nothing.
+    float depth = 0.0f;              ///< Drawing order: lower first.
+    float fieldOfView = 60.0f;       ///< Vertical, degrees.
+    float nearClip = 0.1f;           ///< m.
+    float farClip = 1000.0f;         ///< m.
+    std::string clearFlags = "sky";  ///< sky (gradient), color, depth (keep colour, clear depth), nothing.
     Color backgroundColor = {0.2f, 0.25f, 0.3f, 1.0f};
     /// Viewport in normalised screen coordinates (0..1, y up): x, y, width, height.
     float viewportX = 0.0f, viewportY = 0.0f, viewportWidth = 1.0f, viewportHeight = 1.0f;

@@ -17,9 +17,9 @@ struct ShapeName {
     MeshShape shape;
     const char* name;
 };
-constexpr ShapeName kShapes[] = {{MeshShape::Box, "box"},         {MeshShape::Cylinder, "cylinder"},
-                                 {MeshShape::Wedge, "wedge"},     {MeshShape::Plane, "plane"},
-                                 {MeshShape::Profile, "profile"}, {MeshShape::Rim, "rim"},
+constexpr ShapeName kShapes[] = {{MeshShape::Box, "box"},          {MeshShape::Cylinder, "cylinder"},
+                                 {MeshShape::Wedge, "wedge"},      {MeshShape::Plane, "plane"},
+                                 {MeshShape::Profile, "profile"},  {MeshShape::Rim, "rim"},
                                  {MeshShape::Vertices, "vertices"}};
 
 }  // namespace
@@ -57,10 +57,10 @@ bool FieldTraits<MeshAxis>::read(MeshAxis& v, const Node& n, FieldReader&, std::
 
 FieldValue FieldTraits<MeshAxis>::get(MeshAxis v) {
     switch (v) {
-    case MeshAxis::X: return std::string("x");
-    case MeshAxis::Y: return std::string("y");
-    case MeshAxis::Z: return std::string("z");
-    case MeshAxis::Default: break;
+        case MeshAxis::X: return std::string("x");
+        case MeshAxis::Y: return std::string("y");
+        case MeshAxis::Z: return std::string("z");
+        case MeshAxis::Default: break;
     }
     return std::string();
 }
@@ -78,7 +78,10 @@ Camera* Camera::main() {
 }
 
 void Camera::describe(Describer<Camera>& d) {
-    d.field("enabled", &Camera::enabled).field("depth", &Camera::depth).field("fieldOfView", &Camera::fieldOfView).range(1, 179);
+    d.field("enabled", &Camera::enabled)
+        .field("depth", &Camera::depth)
+        .field("fieldOfView", &Camera::fieldOfView)
+        .range(1, 179);
     d.field("nearClip", &Camera::nearClip).field("farClip", &Camera::farClip);
     d.field("clearFlags", &Camera::clearFlags).field("backgroundColor", &Camera::backgroundColor);
     d.field("viewportX", &Camera::viewportX).field("viewportY", &Camera::viewportY);

@@ -15,8 +15,8 @@ constexpr float kBakePx = 48.0f;  ///< Pixel height the glyphs are rasterised at
 
 /// Code point ranges of the game's languages: Latin-1, Latin Extended A/B, IPA (ə), Cyrillic, punctuation;
 /// and the arrows (← → ↑ ↓) that signs use.
-constexpr char32_t kRanges[][2] = {{0x20, 0x7E}, {0xA0, 0x24F}, {0x250, 0x2AF}, {0x400, 0x52F}, {0x2010, 0x205E},
-                                   {0x2190, 0x21FF}};
+constexpr char32_t kRanges[][2] = {{0x20, 0x7E},   {0xA0, 0x24F},    {0x250, 0x2AF},
+                                   {0x400, 0x52F}, {0x2010, 0x205E}, {0x2190, 0x21FF}};
 
 }  // namespace
 
@@ -90,9 +90,15 @@ std::string FontAtlas::load(const FontFace& face) {
             const char32_t cp = kRanges[i][0] + static_cast<char32_t>(k);
             if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
             const stbtt_packedchar& p = packed[i][static_cast<std::size_t>(k)];
-            Glyph g{p.xoff, p.yoff, p.xoff2, p.yoff2,
-                    p.x0 / static_cast<float>(m_width), p.y0 / static_cast<float>(m_height),
-                    p.x1 / static_cast<float>(m_width), p.y1 / static_cast<float>(m_height), p.xadvance};
+            Glyph g{p.xoff,
+                    p.yoff,
+                    p.xoff2,
+                    p.yoff2,
+                    p.x0 / static_cast<float>(m_width),
+                    p.y0 / static_cast<float>(m_height),
+                    p.x1 / static_cast<float>(m_width),
+                    p.y1 / static_cast<float>(m_height),
+                    p.xadvance};
             m_glyphs.emplace_back(cp, g);
         }
     std::sort(m_glyphs.begin(), m_glyphs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -109,8 +115,8 @@ std::string FontAtlas::load(const FontFace& face) {
 }
 
 const FontAtlas::Glyph* FontAtlas::glyph(char32_t c) const {
-    auto it = std::lower_bound(m_glyphs.begin(), m_glyphs.end(), c,
-                               [](const auto& e, char32_t v) { return e.first < v; });
+    auto it =
+        std::lower_bound(m_glyphs.begin(), m_glyphs.end(), c, [](const auto& e, char32_t v) { return e.first < v; });
     return it != m_glyphs.end() && it->first == c ? &it->second : nullptr;
 }
 
@@ -146,8 +152,8 @@ std::vector<FontAtlas::Quad> FontAtlas::layout(const std::string& text, const st
         if (!g) continue;
         // Capitals centred on y = 0: the baseline sits half a capital below.
         const float base = lineY - 0.5f;
-        out.push_back(Quad{pen + g->x0 * k, base - g->y1 * k, pen + g->x1 * k, base - g->y0 * k, g->u0, g->v1, g->u1,
-                           g->v0});
+        out.push_back(
+            Quad{pen + g->x0 * k, base - g->y1 * k, pen + g->x1 * k, base - g->y0 * k, g->u0, g->v1, g->u1, g->v0});
         pen += g->advance * k;
     }
     finishLine(out.size());
@@ -167,7 +173,8 @@ bool worldTextCovers(char32_t c) {
         std::vector<bool> out(kRanges[std::size(kRanges) - 1][1] + 1, true);
         stbtt_fontinfo info;
         const FontFace face = gameFont(false);
-        if (face.empty() || !stbtt_InitFont(&info, face.data->data(), stbtt_GetFontOffsetForIndex(face.data->data(), 0)))
+        if (face.empty() ||
+            !stbtt_InitFont(&info, face.data->data(), stbtt_GetFontOffsetForIndex(face.data->data(), 0)))
             return out;  // no font to ask: the ranges alone
         for (const auto& r : kRanges)
             for (char32_t k = r[0]; k <= r[1]; ++k) out[k] = stbtt_FindGlyphIndex(&info, static_cast<int>(k)) != 0;

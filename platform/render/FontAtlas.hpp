@@ -39,7 +39,7 @@ private:
     struct Glyph {
         float x0, y0, x1, y1;  ///< Offsets from the pen, px, y down.
         float u0, v0, u1, v1;
-        float advance;         ///< px
+        float advance;  ///< px
     };
     const Glyph* glyph(char32_t c) const;
 

@@ -25,7 +25,7 @@ namespace platform {
 namespace {
 
 /// Every range the widget atlas or the 3D text atlas bakes (each bakes every glyph its ranges map, used or not).
-constexpr char32_t kCheckedRanges[][2] = {{0x20, 0x2AF},   {0x400, 0x52F},   {0x2000, 0x206F},
+constexpr char32_t kCheckedRanges[][2] = {{0x20, 0x2AF},    {0x400, 0x52F},   {0x2000, 0x206F},
                                           {0x2190, 0x21FF}, {0x2212, 0x2212}, {0x25A0, 0x27BF}};
 
 /// Composite glyphs nest at most this deep, and one glyph expands to at most this many points: real fonts stay
@@ -105,9 +105,9 @@ private:
     Table m_cmap, m_head, m_hhea, m_hmtx, m_maxp, m_loca, m_glyf;
     std::uint32_t m_numGlyphs = 0;
     int m_locFormat = 0;
-    std::size_t m_map = 0;     ///< The character map subtable the rasteriser picks (absolute offset).
+    std::size_t m_map = 0;  ///< The character map subtable the rasteriser picks (absolute offset).
     std::uint16_t m_format = 0;
-    std::vector<std::uint8_t> m_state;  ///< Per glyph: 0 unchecked, 1 being checked, 2 sound.
+    std::vector<std::uint8_t> m_state;    ///< Per glyph: 0 unchecked, 1 being checked, 2 sound.
     std::vector<std::uint64_t> m_points;  ///< Per sound glyph: its points, composites expanded.
 
     std::string directory() {
@@ -139,8 +139,13 @@ private:
             if (!b.fits(t.off, t.len, b.size())) return std::string("the '") + name + "' table runs past the end";
             return std::string();
         };
-        for (auto [name, t] : {std::pair{"cmap", &m_cmap}, {"head", &m_head}, {"hhea", &m_hhea}, {"hmtx", &m_hmtx},
-                               {"maxp", &m_maxp}, {"loca", &m_loca}, {"glyf", &m_glyf}})
+        for (auto [name, t] : {std::pair{"cmap", &m_cmap},
+                               {"head", &m_head},
+                               {"hhea", &m_hhea},
+                               {"hmtx", &m_hmtx},
+                               {"maxp", &m_maxp},
+                               {"loca", &m_loca},
+                               {"glyf", &m_glyf}})
             if (std::string e = find(name, *t); !e.empty()) return e;
         return {};
     }
@@ -300,12 +305,11 @@ private:
         if (from != to) {
             if (to - from < 10) return "a header cut short";
             const std::int16_t contours = b.s16(from);
-            const std::int16_t x0 = b.s16(from + 2), y0 = b.s16(from + 4), x1 = b.s16(from + 6),
-                               y1 = b.s16(from + 8);
+            const std::int16_t x0 = b.s16(from + 2), y0 = b.s16(from + 4), x1 = b.s16(from + 6), y1 = b.s16(from + 8);
             // The box sizes the glyph's bitmap in the atlas: a box of many em would take it all.
             const int em = b.u16(m_head.off + 18);
             if (x0 > x1 || y0 > y1 || x1 - x0 > 8 * em || y1 - y0 > 8 * em) return "a box out of range";
-            std::string e = contours > 0 ? simple(from, to, contours, points)
+            std::string e = contours > 0   ? simple(from, to, contours, points)
                             : contours < 0 ? composite(from, to, depth, points)
                                            : std::string();
             if (!e.empty()) return e;

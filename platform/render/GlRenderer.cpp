@@ -388,8 +388,8 @@ struct GlRenderer::Impl {
     std::uint64_t frame = 0;
 
     struct MeshUniforms {
-        GLint viewProj, shadowVP, color, emission, smoothness, metallic, unlit, hasTexture, texture, toSun,
-            sunColor, ambSky, ambGround, camPos, fogColor, fog, shadowMap, shadowTexel, shadowBias;
+        GLint viewProj, shadowVP, color, emission, smoothness, metallic, unlit, hasTexture, texture, toSun, sunColor,
+            ambSky, ambGround, camPos, fogColor, fog, shadowMap, shadowTexel, shadowBias;
     };
     /// The mesh program of each quality level, built the first time that level draws (0 until then).
     struct MeshVariant {
@@ -453,10 +453,10 @@ struct GlRenderer::Impl {
                 return false;
             }
             auto u = [&](const char* n) { return glGetUniformLocation(v.program, n); };
-            v.mu = {u("uViewProj"), u("uShadowVP"), u("uColor"), u("uEmission"), u("uSmoothness"), u("uMetallic"),
-                    u("uUnlit"), u("uHasTexture"), u("uTexture"), u("uToSun"), u("uSunColor"), u("uAmbSky"),
-                    u("uAmbGround"), u("uCamPos"), u("uFogColor"), u("uFog"), u("uShadowMap"), u("uShadowTexel"),
-                    u("uShadowBias")};
+            v.mu = {u("uViewProj"), u("uShadowVP"),  u("uColor"),       u("uEmission"),  u("uSmoothness"),
+                    u("uMetallic"), u("uUnlit"),     u("uHasTexture"),  u("uTexture"),   u("uToSun"),
+                    u("uSunColor"), u("uAmbSky"),    u("uAmbGround"),   u("uCamPos"),    u("uFogColor"),
+                    u("uFog"),      u("uShadowMap"), u("uShadowTexel"), u("uShadowBias")};
         }
         if (!v.program) return false;
         meshProgram = v.program;
@@ -475,9 +475,9 @@ struct GlRenderer::Impl {
         std::vector<float> interleaved;
         interleaved.reserve(m.vertexCount() * 8);
         for (std::size_t i = 0; i < m.vertexCount(); ++i) {
-            interleaved.insert(interleaved.end(), {m.positions[i * 3], m.positions[i * 3 + 1], m.positions[i * 3 + 2],
-                                                   m.normals[i * 3], m.normals[i * 3 + 1], m.normals[i * 3 + 2],
-                                                   m.uvs[i * 2], m.uvs[i * 2 + 1]});
+            interleaved.insert(interleaved.end(),
+                               {m.positions[i * 3], m.positions[i * 3 + 1], m.positions[i * 3 + 2], m.normals[i * 3],
+                                m.normals[i * 3 + 1], m.normals[i * 3 + 2], m.uvs[i * 2], m.uvs[i * 2 + 1]});
         }
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
@@ -532,8 +532,9 @@ struct GlRenderer::Impl {
         fontTried = true;
         const FontFace face = gameFont(false);
         if (face.empty()) {
-            logLine("render", "no usable DejaVu Sans font found (install fonts-dejavu-core or set DRIFTGARAGE_FONT); "
-                              "3D texts are not drawn");
+            logLine("render",
+                    "no usable DejaVu Sans font found (install fonts-dejavu-core or set DRIFTGARAGE_FONT); "
+                    "3D texts are not drawn");
             return false;
         }
         if (std::string err = font.load(face); !err.empty()) {
@@ -556,8 +557,8 @@ struct GlRenderer::Impl {
 
     /// Triangles of a 3D text in its object's frame, shared by every text with the same content.
     TextMesh* textMesh(const Text3D& t) {
-        const std::string key = t.align + '\x1f' + std::to_string(t.characterSize) + '\x1f' +
-                                std::to_string(t.maxWidth) + '\x1f' + t.text;
+        const std::string key =
+            t.align + '\x1f' + std::to_string(t.characterSize) + '\x1f' + std::to_string(t.maxWidth) + '\x1f' + t.text;
         auto [it, fresh] = texts.try_emplace(key);
         TextMesh& m = it->second;
         m.lastFrame = frame;
@@ -650,7 +651,7 @@ struct GlRenderer::Impl {
         const int w = std::clamp(rt->width, 1, 8192), h = std::clamp(rt->height, 1, 8192);
         if (!t.ensure(w, h, 0, true, true)) {
             logLine("render", "a render texture of " + std::to_string(w) + "x" + std::to_string(h) +
-                              " px cannot be drawn into (framebuffer incomplete)");
+                                  " px cannot be drawn into (framebuffer incomplete)");
             return nullptr;
         }
         return &t;
@@ -665,7 +666,7 @@ struct GlRenderer::Impl {
     /// What every pass of one camera's drawing reads: its viewport, matrices, environment and shadow reach.
     struct CameraView {
         const Environment* env = nullptr;
-        int x = 0, y = 0, width = 1, height = 1;  ///< Viewport in the target, px.
+        int x = 0, y = 0, width = 1, height = 1;    ///< Viewport in the target, px.
         float nearClip = 0.1f, fieldOfView = 1.0f;  ///< m, radians (vertical).
         glm::mat4 viewProj{1.0f};
         glm::vec3 camPos{0.0f}, camFwd{0.0f, 0.0f, 1.0f}, toSun{0.0f, 1.0f, 0.0f}, sunColor{1.0f};
@@ -727,8 +728,8 @@ GlRenderer::~GlRenderer() {
 std::string GlRenderer::init(bool glesShaders) {
     Impl& d = *m_impl;
     d.gles = glesShaders;
-    const std::string header = glesShaders ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                           : "#version 330 core\n";
+    const std::string header =
+        glesShaders ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     std::string err;
     prefetchGeneratedTextures();  // made on worker threads while the shaders compile
     d.shaderHeader = header;
@@ -743,11 +744,11 @@ std::string GlRenderer::init(bool glesShaders) {
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     d.shadowViewProj = u(d.shadowProgram, "uViewProj");
     GLuint p = d.skyProgram;
-    d.su = {u(p, "uInvViewProj"), u(p, "uCamPos"), u(p, "uTop"), u(p, "uHorizon"), u(p, "uGround"), u(p, "uToSun"),
-            u(p, "uSunColor")};
+    d.su = {u(p, "uInvViewProj"), u(p, "uCamPos"), u(p, "uTop"),     u(p, "uHorizon"),
+            u(p, "uGround"),      u(p, "uToSun"),  u(p, "uSunColor")};
     p = d.textProgram;
-    d.tu = {u(p, "uViewProj"), u(p, "uModel"), u(p, "uAtlas"), u(p, "uColor"), u(p, "uCamPos"), u(p, "uFogColor"),
-            u(p, "uFog")};
+    d.tu = {u(p, "uViewProj"), u(p, "uModel"),    u(p, "uAtlas"), u(p, "uColor"),
+            u(p, "uCamPos"),   u(p, "uFogColor"), u(p, "uFog")};
     glGenVertexArrays(1, &d.emptyVao);
     glGenBuffers(1, &d.instanceBuffer);
     return {};
@@ -840,9 +841,8 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
 
     // Opaque meshes, then the sky where they left the far plane (only the uncovered pixels are shaded; the same
     // picture as a sky drawn first, since opaque draws do not blend), then transparent ones back to front.
-    const auto firstTransparent =
-        static_cast<std::size_t>(std::find_if(items.begin(), items.end(), [](const Item& it) { return it.transparent; }) -
-                                 items.begin());
+    const auto firstTransparent = static_cast<std::size_t>(
+        std::find_if(items.begin(), items.end(), [](const Item& it) { return it.transparent; }) - items.begin());
     if (useMeshVariant()) {
         uploadInstancesOfItems();
         drawMeshes(v, shadowPass, 0, firstTransparent);
@@ -870,7 +870,8 @@ GlRenderer::Impl::CameraView GlRenderer::Impl::cameraView(Scene& scene, const Ca
     v.x = static_cast<int>(std::lround(clamp01(cam.viewportX) * static_cast<float>(target.width)));
     v.y = static_cast<int>(std::lround(clamp01(cam.viewportY) * static_cast<float>(target.height)));
     v.width = std::max(1, static_cast<int>(std::lround(clamp01(cam.viewportWidth) * static_cast<float>(target.width))));
-    v.height = std::max(1, static_cast<int>(std::lround(clamp01(cam.viewportHeight) * static_cast<float>(target.height))));
+    v.height =
+        std::max(1, static_cast<int>(std::lround(clamp01(cam.viewportHeight) * static_cast<float>(target.height))));
     // Drawing reads draw poses only: interpolated objects between their physics states (see Transform).
     const Transform& ct = cam.transform();
     const Vec3 camPosition = ct.drawPosition();
@@ -927,8 +928,8 @@ void GlRenderer::Impl::gather(Scene& scene, const CameraView& v, std::vector<Ins
         const Mat4 m = t.drawLocalToWorld();
         const glm::mat4 model = toGlm(m);
         const glm::vec3 centre = glm::vec3(model * glm::vec4(toGlm(data->boundsCentre()), 1.0f));
-        const float maxScale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                         glm::length(glm::vec3(model[2]))});
+        const float maxScale = std::max(
+            {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
         const float radius = data->boundingRadius() * maxScale;
         const bool visible = frustum.sphere(centre, radius);
         const bool casts =
@@ -956,7 +957,8 @@ void GlRenderer::Impl::gather(Scene& scene, const CameraView& v, std::vector<Ins
             const auto rank = [](auto& ranks, const void* key) {
                 return ranks.try_emplace(key, static_cast<std::uint32_t>(ranks.size())).first->second;
             };
-            const std::uint64_t group = static_cast<std::uint64_t>(rank(materialRanks, mat)) << 32 | rank(meshRanks, shown);
+            const std::uint64_t group =
+                static_cast<std::uint64_t>(rank(materialRanks, mat)) << 32 | rank(meshRanks, shown);
             items.push_back(
                 Item{mat, shown, transparent, data->doubleSided, glm::dot(centre - v.camPos, v.camFwd), inst, group});
         }
@@ -988,8 +990,8 @@ GlRenderer::Impl::ShadowPass GlRenderer::Impl::drawShadows(const CameraView& v, 
     c.y = std::floor(c.y / texel) * texel;
     const float depthRange = shadowRange * 1.5f;  // each way from the centre, m
     out.bias = texel / (2.0f * depthRange);
-    const glm::mat4 lightProj = glm::ortho(c.x - shadowRange, c.x + shadowRange, c.y - shadowRange,
-                                           c.y + shadowRange, -c.z - depthRange, -c.z + depthRange);
+    const glm::mat4 lightProj = glm::ortho(c.x - shadowRange, c.x + shadowRange, c.y - shadowRange, c.y + shadowRange,
+                                           -c.z - depthRange, -c.z + depthRange);
     out.viewProj = lightProj * lightView;
     glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
     glViewport(0, 0, size, size);
@@ -1005,7 +1007,8 @@ GlRenderer::Impl::ShadowPass GlRenderer::Impl::drawShadows(const CameraView& v, 
     // Group the casters by mesh for instanced draws.
     std::vector<std::size_t> order(casters.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return casterMeshes[a] < casterMeshes[b]; });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return casterMeshes[a] < casterMeshes[b]; });
     instanceScratch.clear();
     for (std::size_t i : order) instanceScratch.push_back(casters[i]);
     uploadInstances(instanceScratch);

@@ -65,8 +65,8 @@ int limitCallback(ImGuiInputTextCallbackData* data) {
             data->InsertChars(0, kept.c_str(), kept.c_str() + kept.size());
         }
     }
-    const std::size_t cut = utf8CutPosition(std::string_view(data->Buf, static_cast<std::size_t>(data->BufTextLen)),
-                                            edit->limit);
+    const std::size_t cut =
+        utf8CutPosition(std::string_view(data->Buf, static_cast<std::size_t>(data->BufTextLen)), edit->limit);
     if (cut < static_cast<std::size_t>(data->BufTextLen))
         data->DeleteChars(static_cast<int>(cut), data->BufTextLen - static_cast<int>(cut));
     return 0;
@@ -80,11 +80,11 @@ struct GuiRenderer::Impl {
     std::string assetsDir;
     ImFont* small = nullptr;
     ImFont* large = nullptr;
-    float builtScale = 0.0f;      ///< Raster scale of the built atlas.
+    float builtScale = 0.0f;       ///< Raster scale of the built atlas.
     bool fontTextureMade = false;  ///< The GL side has made its objects (the font texture among them).
-    FontFace font;  ///< The widgets' font; empty: the widget library's own
-    float scale = 1.0f;  ///< Window px per reference px.
-    float grabOffset = 0.0f;  ///< Knob centre minus the pointer, window px, while a slider's knob is dragged.
+    FontFace font;                 ///< The widgets' font; empty: the widget library's own
+    float scale = 1.0f;            ///< Window px per reference px.
+    float grabOffset = 0.0f;       ///< Knob centre minus the pointer, window px, while a slider's knob is dragged.
     int drawCalls = 0;
     std::unordered_map<const InputField*, std::string> buffers;
     std::map<std::string, GLuint> images;
@@ -224,8 +224,7 @@ struct GuiRenderer::Impl {
         if (GLuint t = image(p.image))
             dl->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t)), a, b, {0, 0}, {1, 1},
                                 col(p.color), r);
-        else
-            dl->AddRectFilled(a, b, col(p.color), r);
+        else dl->AddRectFilled(a, b, col(p.color), r);
     }
 
     void drawButton(ImDrawList* dl, const Button& btn, ImVec2 a, ImVec2 b, bool hovered, bool down) {
@@ -327,8 +326,9 @@ std::string GuiRenderer::init(bool glesShaders, const std::string& assetsDir) {
     d.font = gameFont(true);
     if (d.font.empty()) d.font = gameFont(false);
     if (d.font.empty())
-        logLine("ui", "no usable DejaVu Sans font found (install fonts-dejavu-core or set DRIFTGARAGE_FONT_BOLD); "
-                      "widget texts fall back to a font without Cyrillic or Latin Extended letters");
+        logLine("ui",
+                "no usable DejaVu Sans font found (install fonts-dejavu-core or set DRIFTGARAGE_FONT_BOLD); "
+                "widget texts fall back to a font without Cyrillic or Latin Extended letters");
     if (!ImGui_ImplOpenGL3_Init(glesShaders ? "#version 300 es" : "#version 330 core"))
         return "the GUI's OpenGL side could not start";
     d.backendReady = true;

@@ -31,8 +31,7 @@ public:
 
     /// Builds and draws one frame of GUI into the bound framebuffer of `width` × `height` px; widget events
     /// go to `ui` (none when null).
-    void frame(Scene& scene, const std::vector<GuiLabel>& labels, int width, int height, float seconds,
-               UiSystem* ui);
+    void frame(Scene& scene, const std::vector<GuiLabel>& labels, int width, int height, float seconds, UiSystem* ui);
 
     /// Sets the pointer for the next frame, drawable px (the window's units times its pixel ratio).
     void setPointer(float x, float y, bool down);

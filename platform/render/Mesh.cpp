@@ -205,8 +205,7 @@ void buildRim(Builder& b, float r, float inner, float w, int segs, int spokes) {
         const Vec3 tangent{-std::sin(a), 0, std::cos(a)};
         const float from = hub * 0.8f, to = inner + (r - inner) * 0.3f;
         const float thick = std::min(2 * kPi * inner / static_cast<float>(spokes) * 0.3f, inner * 0.3f);
-        b.box(radial * ((from + to) * 0.5f), radial, Vec3::up(), tangent, (to - from) * 0.5f, hw * 0.45f,
-              thick * 0.5f);
+        b.box(radial * ((from + to) * 0.5f), radial, Vec3::up(), tangent, (to - from) * 0.5f, hw * 0.45f, thick * 0.5f);
     }
 }
 
@@ -229,7 +228,8 @@ bool buildProfile(Builder& b, const Mesh& p, std::string& error) {
         const Vec3 n{side, 0, 0};
         const std::uint32_t first = static_cast<std::uint32_t>(b.m.positions.size() / 3);
         for (const auto& [z, y] : pts) b.vert({side * hx, y, z}, n, z, y);
-        for (std::size_t i = 0; i < caps.size(); i += 3) b.tri(first + caps[i], first + caps[i + 1], first + caps[i + 2]);
+        for (std::size_t i = 0; i < caps.size(); i += 3)
+            b.tri(first + caps[i], first + caps[i + 1], first + caps[i + 2]);
     }
     for (std::size_t i = 0; i < pts.size(); ++i) {
         const auto& [z0, y0] = pts[i];
@@ -318,46 +318,42 @@ std::shared_ptr<const MeshData> buildMesh(const Mesh& p, std::string& error) {
         return false;
     };
     switch (p.shape) {
-    case MeshShape::Box:
-        ok = positive(p.size.x, "size.x") && positive(p.size.y, "size.y") && positive(p.size.z, "size.z");
-        if (ok) buildBox(b, p.size);
-        break;
-    case MeshShape::Wedge:
-        ok = positive(p.size.x, "size.x") && positive(p.size.y, "size.y") && positive(p.size.z, "size.z");
-        if (ok) buildWedge(b, p.size);
-        break;
-    case MeshShape::Plane:
-        ok = positive(p.size.x, "size.x") && positive(p.size.z, "size.z");
-        if (ok) buildPlane(b, p.size);
-        break;
-    case MeshShape::Cylinder:
-        ok = positive(p.radius, "radius") && positive(p.height, "height");
-        if (ok) {
-            buildCylinder(b, p.radius, p.height, segs);
-            m->roundSegments = segs;
-            m->roundRadius = p.radius;
-            orient(*m, p.axis == MeshAxis::Default ? MeshAxis::Y : p.axis);
-        }
-        break;
-    case MeshShape::Rim:
-        ok = positive(p.radius, "radius") && positive(p.innerRadius, "innerRadius") && positive(p.height, "height");
-        if (ok && p.innerRadius >= p.radius) {
-            error = "innerRadius must be below radius";
-            ok = false;
-        }
-        if (ok) {
-            buildRim(b, p.radius, p.innerRadius, p.height, segs, std::clamp(p.spokes, 0, 32));
-            m->roundSegments = segs;
-            m->roundRadius = p.radius;
-            orient(*m, p.axis == MeshAxis::Default ? MeshAxis::X : p.axis);
-        }
-        break;
-    case MeshShape::Profile:
-        ok = positive(p.size.x, "size.x") && buildProfile(b, p, error);
-        break;
-    case MeshShape::Vertices:
-        ok = buildVertices(b, p, error);
-        break;
+        case MeshShape::Box:
+            ok = positive(p.size.x, "size.x") && positive(p.size.y, "size.y") && positive(p.size.z, "size.z");
+            if (ok) buildBox(b, p.size);
+            break;
+        case MeshShape::Wedge:
+            ok = positive(p.size.x, "size.x") && positive(p.size.y, "size.y") && positive(p.size.z, "size.z");
+            if (ok) buildWedge(b, p.size);
+            break;
+        case MeshShape::Plane:
+            ok = positive(p.size.x, "size.x") && positive(p.size.z, "size.z");
+            if (ok) buildPlane(b, p.size);
+            break;
+        case MeshShape::Cylinder:
+            ok = positive(p.radius, "radius") && positive(p.height, "height");
+            if (ok) {
+                buildCylinder(b, p.radius, p.height, segs);
+                m->roundSegments = segs;
+                m->roundRadius = p.radius;
+                orient(*m, p.axis == MeshAxis::Default ? MeshAxis::Y : p.axis);
+            }
+            break;
+        case MeshShape::Rim:
+            ok = positive(p.radius, "radius") && positive(p.innerRadius, "innerRadius") && positive(p.height, "height");
+            if (ok && p.innerRadius >= p.radius) {
+                error = "innerRadius must be below radius";
+                ok = false;
+            }
+            if (ok) {
+                buildRim(b, p.radius, p.innerRadius, p.height, segs, std::clamp(p.spokes, 0, 32));
+                m->roundSegments = segs;
+                m->roundRadius = p.radius;
+                orient(*m, p.axis == MeshAxis::Default ? MeshAxis::X : p.axis);
+            }
+            break;
+        case MeshShape::Profile: ok = positive(p.size.x, "size.x") && buildProfile(b, p, error); break;
+        case MeshShape::Vertices: ok = buildVertices(b, p, error); break;
     }
     if (!ok) m = std::make_shared<MeshData>();
     if (!m->positions.empty()) {

@@ -33,10 +33,10 @@ struct MeshData {
     std::vector<float> normals;    ///< x, y, z per vertex.
     std::vector<float> uvs;        ///< u, v per vertex.
     std::vector<std::uint32_t> indices;
-    Vec3 boundsMin, boundsMax;     ///< Axis-aligned box of the positions, m.
+    Vec3 boundsMin, boundsMax;  ///< Axis-aligned box of the positions, m.
     bool doubleSided = false;
-    int roundSegments = 0;         ///< Cylinder and rim: sides around the axis; 0 for other shapes.
-    float roundRadius = 0;         ///< Cylinder and rim: radius of the round outline, m.
+    int roundSegments = 0;  ///< Cylinder and rim: sides around the axis; 0 for other shapes.
+    float roundRadius = 0;  ///< Cylinder and rim: radius of the round outline, m.
 
     std::size_t vertexCount() const { return positions.size() / 3; }
     std::size_t triangleCount() const { return indices.size() / 3; }
@@ -51,12 +51,12 @@ struct MeshData {
 class Mesh final : public Component {
 public:
     MeshShape shape = MeshShape::Box;
-    Vec3 size = Vec3::one();     ///< Box, wedge, plane extents; profile: x is the width, m.
-    float radius = 0.5f;         ///< Cylinder radius; rim outer radius (where the tyre sits), m, > 0.
-    float innerRadius = 0.3f;    ///< Rim: inner edge of the ring, m, 0 < innerRadius < radius.
-    float height = 1.0f;         ///< Cylinder length; rim width along its axis, m, > 0.
-    int segments = 24;           ///< Cylinder and rim: sides around the axis, 3..256.
-    int spokes = 5;              ///< Rim: number of spokes, 0..32.
+    Vec3 size = Vec3::one();   ///< Box, wedge, plane extents; profile: x is the width, m.
+    float radius = 0.5f;       ///< Cylinder radius; rim outer radius (where the tyre sits), m, > 0.
+    float innerRadius = 0.3f;  ///< Rim: inner edge of the ring, m, 0 < innerRadius < radius.
+    float height = 1.0f;       ///< Cylinder length; rim width along its axis, m, > 0.
+    int segments = 24;         ///< Cylinder and rim: sides around the axis, 3..256.
+    int spokes = 5;            ///< Rim: number of spokes, 0..32.
     MeshAxis axis = MeshAxis::Default;
     std::vector<float> profile;   ///< Profile: outline in the (z, y) plane as z, y pairs, m; ≥ 3 points.
     std::vector<float> vertices;  ///< Vertices: x, y, z triples, m.

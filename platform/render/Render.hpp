@@ -28,9 +28,9 @@ struct Image {
 
 /// How the windowed game (or an off-screen stand-in for it) opens its picture.
 struct WindowOptions {
-    int width = 1280;                  ///< Window size, px (landscape).
+    int width = 1280;  ///< Window size, px (landscape).
     int height = 720;
-    bool fullscreen = false;           ///< Desktop full screen.
+    bool fullscreen = false;  ///< Desktop full screen.
     std::string title = "driftgarage";
     /// No window: draw into an off-screen frame through EGL (Mesa, no X needed). For tests, benchmarks and
     /// pictures of headless runs; nothing is polled.
@@ -38,7 +38,7 @@ struct WindowOptions {
     /// Off-screen mode only: an OpenGL ES 3.0 context instead of desktop 3.3 core, the API a phone build
     /// draws with; tests use it to run the same shaders and calls there.
     bool gles = false;
-    std::string assetsDir;             ///< Texture files named by materials are looked up here.
+    std::string assetsDir;  ///< Texture files named by materials are looked up here.
     /// Widget events (button presses, slider moves, typed text) are queued here and run in the input phase.
     /// Without one the widgets are drawn but do not react.
     UiSystem* ui = nullptr;

@@ -24,8 +24,8 @@ namespace platform {
 
 namespace {
 
-constexpr int kMousePointer = -1;          ///< Pointer id of the mouse; fingers use their SDL finger ids.
-constexpr float kStickDeadZone = 0.18f;    ///< Share of a stick's travel that reads as centred.
+constexpr int kMousePointer = -1;        ///< Pointer id of the mouse; fingers use their SDL finger ids.
+constexpr float kStickDeadZone = 0.18f;  ///< Share of a stick's travel that reads as centred.
 #ifdef __EMSCRIPTEN__
 constexpr bool kBrowser = true;
 #else
@@ -34,19 +34,19 @@ constexpr bool kBrowser = false;
 
 std::optional<Key> keyOf(SDL_Keycode k) {
     switch (k) {
-    case SDLK_s: return Key::S;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_a: return Key::A;
-    case SDLK_d: return Key::D;
-    case SDLK_w: return Key::W;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_F12: return Key::F12;
-    case SDLK_p: return Key::P;
-    default: return std::nullopt;
+        case SDLK_s: return Key::S;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_a: return Key::A;
+        case SDLK_d: return Key::D;
+        case SDLK_w: return Key::W;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_F12: return Key::F12;
+        case SDLK_p: return Key::P;
+        default: return std::nullopt;
     }
 }
 
@@ -143,76 +143,78 @@ struct RenderSystem::Impl {
     }
 
     /// Drawable px as reference px.
-    void toReference(float px, float py, float& rx, float& ry) const { pointerMap().drawableToReference(px, py, rx, ry); }
+    void toReference(float px, float py, float& rx, float& ry) const {
+        pointerMap().drawableToReference(px, py, rx, ry);
+    }
 
     void handle(const SDL_Event& e, Scene& scene) {
         const bool typing = gui->wantsKeyboard();
         switch (e.type) {
-        case SDL_QUIT: quit = true; break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-                SDL_GL_GetDrawableSize(window, &width, &height);
-            if (e.window.event == SDL_WINDOWEVENT_LEAVE && !mouseHeld) mouseX = mouseY = -FLT_MAX;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                for (SDL_Keycode k : heldKeys)
-                    if (auto key = keyOf(k)) platform::input().keyUp(*key);
-                heldKeys.clear();
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.repeat || typing) break;
-            heldKeys.insert(e.key.keysym.sym);
-            if (auto key = keyOf(e.key.keysym.sym)) platform::input().keyDown(*key);
-            if ((e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) || e.key.keysym.sym == SDLK_F11)
-                toggleFullscreen();
-            break;
-        case SDL_KEYUP:
-            heldKeys.erase(e.key.keysym.sym);
-            if (auto key = keyOf(e.key.keysym.sym)) platform::input().keyUp(*key);
-            break;
-        case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
-                controllers.push_back(c);
-                logLine("input", std::string("game controller connected: ") + SDL_GameControllerName(c));
-            }
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            for (auto it = controllers.begin(); it != controllers.end(); ++it)
-                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
-                    SDL_GameControllerClose(*it);
-                    controllers.erase(it);
-                    break;
+            case SDL_QUIT: quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    SDL_GL_GetDrawableSize(window, &width, &height);
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE && !mouseHeld) mouseX = mouseY = -FLT_MAX;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    for (SDL_Keycode k : heldKeys)
+                        if (auto key = keyOf(k)) platform::input().keyUp(*key);
+                    heldKeys.clear();
                 }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION: {
-            trackMouse(e);
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as finger events below
-            if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
-            const PointerMap m = pointerMap();
-            float dx = 0, dy = 0, rx, ry;
-            m.eventToDrawable(e, dx, dy);
-            m.drawableToReference(dx, dy, rx, ry);
-            if (e.type == SDL_MOUSEMOTION) router.pointerMove(kMousePointer, rx, ry);
-            else if (e.type == SDL_MOUSEBUTTONDOWN) router.pointerDown(scene, kMousePointer, rx, ry);
-            else router.pointerUp(kMousePointer);
-            break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const PointerMap m = pointerMap();
-            float dx = 0, dy = 0, rx, ry;
-            m.eventToDrawable(e, dx, dy);
-            m.drawableToReference(dx, dy, rx, ry);
-            const int id = static_cast<int>(e.tfinger.fingerId & 0x3FFFFFFF);
-            if (e.type == SDL_FINGERDOWN) router.pointerDown(scene, id, rx, ry);
-            else if (e.type == SDL_FINGERMOTION) router.pointerMove(id, rx, ry);
-            else router.pointerUp(id);
-            break;
-        }
-        default: break;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat || typing) break;
+                heldKeys.insert(e.key.keysym.sym);
+                if (auto key = keyOf(e.key.keysym.sym)) platform::input().keyDown(*key);
+                if ((e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) || e.key.keysym.sym == SDLK_F11)
+                    toggleFullscreen();
+                break;
+            case SDL_KEYUP:
+                heldKeys.erase(e.key.keysym.sym);
+                if (auto key = keyOf(e.key.keysym.sym)) platform::input().keyUp(*key);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                    controllers.push_back(c);
+                    logLine("input", std::string("game controller connected: ") + SDL_GameControllerName(c));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (auto it = controllers.begin(); it != controllers.end(); ++it)
+                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                        SDL_GameControllerClose(*it);
+                        controllers.erase(it);
+                        break;
+                    }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION: {
+                trackMouse(e);
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as finger events below
+                if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
+                const PointerMap m = pointerMap();
+                float dx = 0, dy = 0, rx, ry;
+                m.eventToDrawable(e, dx, dy);
+                m.drawableToReference(dx, dy, rx, ry);
+                if (e.type == SDL_MOUSEMOTION) router.pointerMove(kMousePointer, rx, ry);
+                else if (e.type == SDL_MOUSEBUTTONDOWN) router.pointerDown(scene, kMousePointer, rx, ry);
+                else router.pointerUp(kMousePointer);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const PointerMap m = pointerMap();
+                float dx = 0, dy = 0, rx, ry;
+                m.eventToDrawable(e, dx, dy);
+                m.drawableToReference(dx, dy, rx, ry);
+                const int id = static_cast<int>(e.tfinger.fingerId & 0x3FFFFFFF);
+                if (e.type == SDL_FINGERDOWN) router.pointerDown(scene, id, rx, ry);
+                else if (e.type == SDL_FINGERMOTION) router.pointerMove(id, rx, ry);
+                else router.pointerUp(id);
+                break;
+            }
+            default: break;
         }
     }
 
@@ -396,7 +398,8 @@ std::string RenderSystem::open() {
     }
     if (const Engine* e = Engine::current()) d.applySettings(e->graphics());
     else d.applySettings(GraphicsSettings{});
-    setWindowRenderer(d.renderer.get(), [](void* impl) { static_cast<Impl*>(impl)->makeCurrent(); }, &d);
+    setWindowRenderer(
+        d.renderer.get(), [](void* impl) { static_cast<Impl*>(impl)->makeCurrent(); }, &d);
     d.open = true;
     logLine("render", std::string(d.window ? "window" : "off-screen frame") + " " + std::to_string(d.width) + "x" +
                           std::to_string(d.height) + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

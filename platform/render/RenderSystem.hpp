@@ -10,14 +10,14 @@ namespace platform {
 
 /// What the last drawn frame cost.
 struct FrameStats {
-    int drawCalls = 0;          ///< GL draw calls of the scene passes (shadow, sky, meshes, texts) and the GUI.
-    int triangles = 0;          ///< Scene triangles submitted (all passes).
-    int cameras = 0;            ///< Cameras drawn.
-    double submitMs = 0.0;      ///< CPU time to gather and submit the scene's draw calls, ms (GL calls included:
-                                ///< with a software driver this holds its vertex work).
-    double gatherMs = 0.0;      ///< Of submitMs, the part spent before any GL call: finding what to draw,
-                                ///< culling, sorting, instance data, ms.
-    double guiMs = 0.0;         ///< CPU time to build and submit the GUI, ms.
+    int drawCalls = 0;               ///< GL draw calls of the scene passes (shadow, sky, meshes, texts) and the GUI.
+    int triangles = 0;               ///< Scene triangles submitted (all passes).
+    int cameras = 0;                 ///< Cameras drawn.
+    double submitMs = 0.0;           ///< CPU time to gather and submit the scene's draw calls, ms (GL calls included:
+                                     ///< with a software driver this holds its vertex work).
+    double gatherMs = 0.0;           ///< Of submitMs, the part spent before any GL call: finding what to draw,
+                                     ///< culling, sorting, instance data, ms.
+    double guiMs = 0.0;              ///< CPU time to build and submit the GUI, ms.
     double submitThreadCpuMs = 0.0;  ///< Of submitMs, the time this thread ran (its CPU clock), ms; the rest
                                      ///< was spent blocked in the driver (a software driver's rasterizer).
 };

@@ -8,8 +8,8 @@ namespace platform {
 /// mirrors). Lives on a scene object; its GPU storage is made at the first draw and follows width and height.
 class RenderTexture final : public Component {
 public:
-    int width = 1280;   ///< px, 1..8192.
-    int height = 720;   ///< px, 1..8192.
+    int width = 1280;  ///< px, 1..8192.
+    int height = 720;  ///< px, 1..8192.
 
     ~RenderTexture() override;
 

@@ -65,7 +65,8 @@ std::string Runtime::start(const std::function<void()>& beforeScenes) {
     std::string err = messages().load((fs::path(m_options.rootDir) / "assets" / "lang").string());
     if (err.empty()) err = createSystems();
     for (auto& s : m_systems) m_engine->addSystem(s.get());
-    if (err.empty()) err = loadClips(m_engine->assets(), (fs::path(eo.scenesDir) / "clips.yaml").string(), m_options.rootDir);
+    if (err.empty())
+        err = loadClips(m_engine->assets(), (fs::path(eo.scenesDir) / "clips.yaml").string(), m_options.rootDir);
     // Before the scenes are built: the banner takes its game id from the settings when it is made.
     if (err.empty()) err = ads::loadAdSettings((fs::path(eo.scenesDir) / "ads.yaml").string());
     ads::network().reset();  // a new run of the game: nothing requested yet
@@ -81,8 +82,8 @@ std::string Runtime::createSystems() {
     m_systems.push_back(std::make_unique<ads::AdsSystem>());
     m_systems.push_back(std::make_unique<PhysicsSystem>());
     m_systems.push_back(std::make_unique<AnimationSystem>());
-    m_systems.push_back(std::make_unique<AudioSystem>(m_options.headless ? AudioSystem::Backend::Null
-                                                                         : AudioSystem::Backend::Device));
+    m_systems.push_back(
+        std::make_unique<AudioSystem>(m_options.headless ? AudioSystem::Backend::Null : AudioSystem::Backend::Device));
     m_window = nullptr;
     if (m_options.headless && !m_options.offscreenPictures) return {};
     WindowOptions wo;
@@ -126,7 +127,8 @@ bool Runtime::saveFrame(const std::string& path) {
     Image frame;
     std::string err;
     if (!m_window || !m_window->readFrame(frame)) {
-        logLine("render", "no picture of the frame: " + std::string(m_window ? "nothing drawn yet" : "nothing is drawn"));
+        logLine("render",
+                "no picture of the frame: " + std::string(m_window ? "nothing drawn yet" : "nothing is drawn"));
         return false;
     }
     if (!writeFileBytes(path, encodePng(frame), err)) {
@@ -169,8 +171,7 @@ int Runtime::runLoop() {
         constexpr double kMaxFrameSeconds = 0.1;
         auto last = clock::now();
         frame(kHeadlessFrameSeconds);
-        while (m_engine && m_engine->fatalError().empty() && !m_window->quitRequested() &&
-               !m_engine->quitRequested()) {
+        while (m_engine && m_engine->fatalError().empty() && !m_window->quitRequested() && !m_engine->quitRequested()) {
             const auto now = clock::now();
             const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
             last = now;

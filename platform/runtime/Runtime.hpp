@@ -16,13 +16,13 @@ class UiSystem;
 
 /// How the game runs: where its files are and which backends it uses.
 struct RuntimeOptions {
-    bool headless = true;          ///< No window, no GL, no sound device; frames of exactly 1/60 s.
+    bool headless = true;            ///< No window, no GL, no sound device; frames of exactly 1/60 s.
     bool offscreenPictures = false;  ///< Headless but drawn into an off-screen frame (EGL), for pictures.
     bool fullscreen = false;
-    std::string rootDir;           ///< Holds scenes/ and assets/.
-    std::string dataDir;           ///< Saved progress folder; empty = in memory only (tests).
+    std::string rootDir;  ///< Holds scenes/ and assets/.
+    std::string dataDir;  ///< Saved progress folder; empty = in memory only (tests).
     std::uint64_t seed = 1;
-    bool cheats = false;           ///< Offer the testers' shortcuts (the garage's admin button).
+    bool cheats = false;  ///< Offer the testers' shortcuts (the garage's admin button).
     std::vector<std::string> buildList = {"mainmenu", "modeselect", "roads"};
 };
 

@@ -140,11 +140,9 @@ std::string needBool(const std::string& w) {
 std::string needOp(const std::string& w) {
     const auto dot = w.find('.');
     return dot != std::string::npos && dot > 0 && dot + 1 < w.size() ? std::string()
-                                                                      : "expected Class.name, found \"" + w + "\"";
+                                                                     : "expected Class.name, found \"" + w + "\"";
 }
-bool isCompare(const std::string& w) {
-    return w == "=" || w == "!=" || w == "<" || w == "<=" || w == ">" || w == ">=";
-}
+bool isCompare(const std::string& w) { return w == "=" || w == "!=" || w == "<" || w == "<=" || w == ">" || w == ">="; }
 
 using Args = std::vector<std::string>;
 
@@ -246,7 +244,8 @@ public:
     }
 
     void checkFatal() {
-        if (m_rt.running() && !m_rt.engine().fatalError().empty()) fail("the game stopped: " + m_rt.engine().fatalError());
+        if (m_rt.running() && !m_rt.engine().fatalError().empty())
+            fail("the game stopped: " + m_rt.engine().fatalError());
     }
 
     void frames(long long n) {
@@ -265,7 +264,8 @@ public:
 
     void putStore(const Args& a, bool isInt) {
         if (m_rt.running())
-            fail(std::string(isInt ? "store-int" : "store-text") + " must come before start (it sets up the stored progress)");
+            fail(std::string(isInt ? "store-int" : "store-text") +
+                 " must come before start (it sets up the stored progress)");
         if (m_rt.storePath().empty()) fail("this run keeps no store file");
         auto s = Store::open(m_rt.storePath());
         if (isInt) s->setInt(a[0], static_cast<int>(std::stoll(a[1])));
@@ -359,7 +359,8 @@ public:
             auto* list = std::get_if<std::vector<Object*>>(&v);
             if (!list) fail("@" + name + " is not a list");
             if (static_cast<std::size_t>(index) >= list->size())
-                fail("@" + name + " has " + std::to_string(list->size()) + " entries, no [" + std::to_string(index) + "]");
+                fail("@" + name + " has " + std::to_string(list->size()) + " entries, no [" + std::to_string(index) +
+                     "]");
             t.object = (*list)[static_cast<std::size_t>(index)];
         } else if (auto* o = std::get_if<Object*>(&v)) {
             t.object = *o;
@@ -629,9 +630,9 @@ public:
     void expectText(const Args& a, bool whole) {
         const std::string found = textOf(a[0]);
         const std::string& want = a[1];
-        const bool ok = whole ? found == want
-                              : found.size() >= want.size() &&
-                                    found.compare(found.size() - want.size(), want.size(), want) == 0;
+        const bool ok =
+            whole ? found == want
+                  : found.size() >= want.size() && found.compare(found.size() - want.size(), want.size(), want) == 0;
         if (!ok) mismatch((whole ? "\"" : "text ending in \"") + want + "\"", "\"" + found + "\"");
     }
 
@@ -779,7 +780,6 @@ private:
     std::string m_failText;
 };
 
-
 // ---- The verbs ---------------------------------------------------------------------------------------------
 
 /// One verb of the language: its name (a second word names a kind: `expect scene`, `ads fill`), its arguments
@@ -802,8 +802,8 @@ using R = Runner;
 const std::vector<Verb>& verbTable() {
     static const std::vector<Verb> table = {
         {"store-int", "KEY N", "before start: put an integer in the store file", 2, 2,
-         [](const Args& a) { return needInt(a[1], "the value"); },
-         [](R& r, const Args& a) { r.putStore(a, true); }, true},
+         [](const Args& a) { return needInt(a[1], "the value"); }, [](R& r, const Args& a) { r.putStore(a, true); },
+         true},
         {"store-text", "KEY \"T\"", "before start: put a text in the store file", 2, 2, nullptr,
          [](R& r, const Args& a) { r.putStore(a, false); }, true},
         {"start", "", "start the game (first scene of the build list)", 0, 0, nullptr,
@@ -822,17 +822,17 @@ const std::vector<Verb>& verbTable() {
              if (!e.empty()) return e;
              const double s = std::stod(a[0]);
              if (s < 0) return std::string("the seconds must not be negative");
-             return s > kMaxScriptSeconds ? "the seconds must be at most " +
-                                                std::to_string(static_cast<long long>(kMaxScriptSeconds))
-                                          : std::string();
+             return s > kMaxScriptSeconds
+                        ? "the seconds must be at most " + std::to_string(static_cast<long long>(kMaxScriptSeconds))
+                        : std::string();
          },
          [](R& r, const Args& a) { r.frames(std::llround(std::stod(a[0]) / Runtime::kHeadlessFrameSeconds)); }},
-        {"press", "TARGET [ARG]", "click a button (fails when inactive, not interactable or covered); ARG replaces its "
-         "argument", 1, 2,
-         [](const Args& a) { return a.size() > 1 ? needArg(a[1]) : std::string(); },
+        {"press", "TARGET [ARG]",
+         "click a button (fails when inactive, not interactable or covered); ARG replaces its "
+         "argument",
+         1, 2, [](const Args& a) { return a.size() > 1 ? needArg(a[1]) : std::string(); },
          [](R& r, const Args& a) { r.press(a); }},
-        {"press-op", "Class.op [ARG]", "click the one usable button bound to that operation (with that argument)",
-         1, 2,
+        {"press-op", "Class.op [ARG]", "click the one usable button bound to that operation (with that argument)", 1, 2,
          [](const Args& a) {
              std::string e = needOp(a[0]);
              return e.empty() && a.size() > 1 ? needArg(a[1]) : e;
@@ -843,8 +843,10 @@ const std::vector<Verb>& verbTable() {
         {"release", "TARGET", "release a held button", 1, 1, nullptr,
          [](R& r, const Args& a) { r.holdRelease(false, a[0]); }},
         // The operation and its argument are checked against the registry when it runs.
-        {"call", "[TARGET] Class.op [ARG]", "run an operation now, between two frames (without TARGET: the one "
-         "instance)", 1, 3, nullptr, [](R& r, const Args& a) { r.call(a); }},
+        {"call", "[TARGET] Class.op [ARG]",
+         "run an operation now, between two frames (without TARGET: the one "
+         "instance)",
+         1, 3, nullptr, [](R& r, const Args& a) { r.call(a); }},
         {"type", "TARGET \"TEXT\"", "type into an input field", 2, 2, nullptr,
          [](R& r, const Args& a) { r.typeText(a); }},
         {"select", "TARGET N", "choose entry N of a dropdown", 2, 2,
@@ -863,8 +865,8 @@ const std::vector<Verb>& verbTable() {
          [](R& r, const Args&) { r.endVideo(true); }, true},
         {"ads close", "", "the player closes the video on show (before its end: no reward)", 0, 0, nullptr,
          [](R& r, const Args&) { r.endVideo(false); }, true},
-        {"banner ready-after", "S", "the banner placement becomes ready S seconds after the banner SDK starts", 1,
-         1, [](const Args& a) { return needNumber(a[0], "the seconds"); },
+        {"banner ready-after", "S", "the banner placement becomes ready S seconds after the banner SDK starts", 1, 1,
+         [](const Args& a) { return needNumber(a[0], "the seconds"); },
          [](R& r, const Args& a) { r.bannerReadyAfter(a); }, true},
         {"expect scene", "NAME|INDEX", "the active scene's name or build index", 1, 1, nullptr,
          [](R& r, const Args& a) { r.expectScene(a); }},
@@ -875,8 +877,10 @@ const std::vector<Verb>& verbTable() {
          [](R& r, const Args& a) { r.expectStore(a, true); }},
         {"expect no-store", "KEY", "nothing is stored under KEY", 1, 1, nullptr,
          [](R& r, const Args& a) { r.expectStore(a, false); }},
-        {"expect field", "Class.field OP VALUE", "a static field or the one instance's field; OP: = != < <= > >= "
-         "(texts: = !=)", 3, 3,
+        {"expect field", "Class.field OP VALUE",
+         "a static field or the one instance's field; OP: = != < <= > >= "
+         "(texts: = !=)",
+         3, 3,
          [](const Args& a) {
              std::string e = needOp(a[0]);
              return e.empty() ? needComparison(a[1]) : e;
@@ -905,8 +909,8 @@ const std::vector<Verb>& verbTable() {
         {"expect local-position", "TARGET X Y Z", "within 0.001; `_` matches anything", 4, 4,
          [](const Args& a) { return needFloats(a, 1, "a coordinate", true); },
          [](R& r, const Args& a) { r.expectVector(a, false); }},
-        {"expect euler", "TARGET X Y Z", "world angles in degrees, modulo 360, within 0.001; `_` matches anything",
-         4, 4, [](const Args& a) { return needFloats(a, 1, "a coordinate", true); },
+        {"expect euler", "TARGET X Y Z", "world angles in degrees, modulo 360, within 0.001; `_` matches anything", 4,
+         4, [](const Args& a) { return needFloats(a, 1, "a coordinate", true); },
          [](R& r, const Args& a) { r.expectVector(a, true); }},
         {"expect log", "\"LINE\"", "a line logged since the last expect log (text, or \"[category] text\")", 1, 1,
          nullptr, [](R& r, const Args& a) { r.expectLog(a[0]); }},

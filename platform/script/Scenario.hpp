@@ -14,9 +14,9 @@ class Scenario {
 public:
     struct Command {
         int line = 0;
-        std::string text;               ///< The line as written (for messages).
-        std::vector<std::string> words; ///< Verb and arguments, quotes removed.
-        std::vector<bool> quoted;       ///< Per word: it was written in quotes.
+        std::string text;                ///< The line as written (for messages).
+        std::vector<std::string> words;  ///< Verb and arguments, quotes removed.
+        std::vector<bool> quoted;        ///< Per word: it was written in quotes.
     };
 
     /// Parses and checks every line (verb, argument count, numbers). Empty `error` on success, else

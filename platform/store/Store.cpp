@@ -18,9 +18,10 @@ std::unique_ptr<Store> Store::open(const std::string& path) { return store_detai
 Store& store() {
     if (g_currentStore == nullptr) {
         // A programmer error, not bad input: stop in every build type rather than dereference null.
-        std::fputs("platform::store() was called while no store is set: the runtime must open one and pass it to "
-                   "platform::setCurrentStore() before game code runs\n",
-                   stderr);
+        std::fputs(
+            "platform::store() was called while no store is set: the runtime must open one and pass it to "
+            "platform::setCurrentStore() before game code runs\n",
+            stderr);
         std::abort();
     }
     return *g_currentStore;

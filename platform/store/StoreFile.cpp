@@ -31,8 +31,12 @@ std::string createSql() {
     return "BEGIN IMMEDIATE;"
            "CREATE TABLE IF NOT EXISTS prefs("
            "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, tval TEXT) WITHOUT ROWID;"
-           "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
-           "PRAGMA user_version = " + std::to_string(kFormatVersion) + ";"
+           "PRAGMA application_id = " +
+           std::to_string(kApplicationId) +
+           ";"
+           "PRAGMA user_version = " +
+           std::to_string(kFormatVersion) +
+           ";"
            "COMMIT;";
 }
 
@@ -63,10 +67,8 @@ StoreFile::Failure classify(int code) {
     switch (code & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_FORMAT:
-            return StoreFile::Failure::BadFile;
-        default:
-            return StoreFile::Failure::CannotUse;
+        case SQLITE_FORMAT: return StoreFile::Failure::BadFile;
+        default: return StoreFile::Failure::CannotUse;
     }
 }
 
@@ -174,10 +176,8 @@ void reserveWal(sqlite3* db, sqlite3_int64 bytes) {
 /// A column's value in words for the log: its type and a short, printable form of its content.
 std::string describeColumn(sqlite3_stmt* row, int column) {
     switch (sqlite3_column_type(row, column)) {
-        case SQLITE_NULL:
-            return "nothing";
-        case SQLITE_INTEGER:
-            return "integer " + std::to_string(sqlite3_column_int64(row, column));
+        case SQLITE_NULL: return "nothing";
+        case SQLITE_INTEGER: return "integer " + std::to_string(sqlite3_column_int64(row, column));
         case SQLITE_FLOAT: {
             char text[64];
             std::snprintf(text, sizeof text, "real number %.17g", sqlite3_column_double(row, column));
@@ -201,8 +201,7 @@ std::string describeColumn(sqlite3_stmt* row, int column) {
             text += count > kShown ? "'... (" + std::to_string(count) + " bytes)" : "'";
             return text;
         }
-        default:
-            return std::to_string(sqlite3_column_bytes(row, column)) + " bytes of binary data";
+        default: return std::to_string(sqlite3_column_bytes(row, column)) + " bytes of binary data";
     }
 }
 
@@ -342,8 +341,8 @@ StoreFile::Opened StoreFile::open(const std::string& path) {
                 continue;
             }
             std::string what = keyText == nullptr ? "a value without a key: " : (twice ? "a second value: " : "");
-            what += "kind: " + describeColumn(raw, 1) + "; ival: " + describeColumn(raw, 2) + "; tval: " +
-                    describeColumn(raw, 3);
+            what += "kind: " + describeColumn(raw, 1) + "; ival: " + describeColumn(raw, 2) +
+                    "; tval: " + describeColumn(raw, 3);
             result.dropped.push_back({std::move(key), std::move(what)});
         }
         if (raw != nullptr && rc != SQLITE_DONE) return fail(classify(rc), errorText(db));
@@ -359,8 +358,8 @@ StoreFile::Opened StoreFile::open(const std::string& path) {
     rc = queryText(db, "PRAGMA journal_mode = WAL", journalMode);
     if (rc != SQLITE_OK) return fail(classify(rc), errorText(db));
     if (journalMode != "wal") {
-        return fail(Failure::CannotUse, "it cannot be switched to write-ahead logging (journal mode " +
-                                            journalMode + ")");
+        return fail(Failure::CannotUse,
+                    "it cannot be switched to write-ahead logging (journal mode " + journalMode + ")");
     }
     if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return fail(classify(sqlite3_errcode(db)), errorText(db));

@@ -47,8 +47,8 @@ public:
     struct Opened {
         std::unique_ptr<StoreFile> file;  ///< Null on failure.
         Failure failure = Failure::None;
-        std::string reason;  ///< Why it failed, in words, for the log.
-        Entries entries;     ///< The values read from the file (also kept when only the write set-up failed).
+        std::string reason;            ///< Why it failed, in words, for the log.
+        Entries entries;               ///< The values read from the file (also kept when only the write set-up failed).
         std::vector<Dropped> dropped;  ///< Salvage: the values that could not be read.
         bool locked = false;           ///< CannotUse because another connection (a running copy) holds the file.
         bool notWritable = false;      ///< CannotUse for want of permission or on a read-only disk.

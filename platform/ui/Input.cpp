@@ -67,9 +67,9 @@ void Input::reset() {
 
 std::optional<Key> keyFromName(std::string_view name) {
     static const std::map<std::string, Key, std::less<>> keys = {
-        {"S", Key::S},     {"Space", Key::Space}, {"Left", Key::Left},     {"Right", Key::Right},
-        {"Up", Key::Up},   {"Down", Key::Down},   {"A", Key::A},           {"D", Key::D},
-        {"W", Key::W},     {"Escape", Key::Escape}, {"F12", Key::F12},   {"P", Key::P},
+        {"S", Key::S},        {"Space", Key::Space},   {"Left", Key::Left}, {"Right", Key::Right},
+        {"Up", Key::Up},      {"Down", Key::Down},     {"A", Key::A},       {"D", Key::D},
+        {"W", Key::W},        {"Escape", Key::Escape}, {"F12", Key::F12},   {"P", Key::P},
         {"Start", Key::Start}};
     auto it = keys.find(name);
     if (it == keys.end()) return std::nullopt;

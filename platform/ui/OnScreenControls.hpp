@@ -49,7 +49,7 @@ protected:
 /// holds it, it is drawn turned as far as the steering axis is, whatever steers (keys, a controller, arrows).
 class SteeringWheel final : public OnScreenControl {
 public:
-    float maxAngleDegrees = 200.0f;      ///< Wheel turn for full lock, degrees, > 0.
+    float maxAngleDegrees = 200.0f;         ///< Wheel turn for full lock, degrees, > 0.
     float returnDegreesPerSecond = 500.0f;  ///< Spring-back speed when released, degrees/s, > 0.
 
     /// Current turn, degrees, −maxAngleDegrees..maxAngleDegrees; positive is clockwise.

@@ -31,22 +31,23 @@ struct PointerMap {
     /// The position a mouse (motion or button) or finger event carries, as drawable px; false for other events.
     bool eventToDrawable(const SDL_Event& e, float& outX, float& outY) const {
         switch (e.type) {
-        case SDL_MOUSEMOTION:
-            mouseToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), outX, outY);
-            return true;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            mouseToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y), outX, outY);
-            return true;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: fingerToDrawable(e.tfinger.x, e.tfinger.y, outX, outY); return true;
-        default: return false;
+            case SDL_MOUSEMOTION:
+                mouseToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), outX, outY);
+                return true;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                mouseToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y), outX, outY);
+                return true;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: fingerToDrawable(e.tfinger.x, e.tfinger.y, outX, outY); return true;
+            default: return false;
         }
     }
     /// Drawable px as reference px: the 1920 × 1080 frame scaled to fit the drawable's shorter side.
     void drawableToReference(float x, float y, float& outX, float& outY) const {
-        const float s = std::min(static_cast<float>(drawableWidth) / 1920.0f, static_cast<float>(drawableHeight) / 1080.0f);
+        const float s =
+            std::min(static_cast<float>(drawableWidth) / 1920.0f, static_cast<float>(drawableHeight) / 1080.0f);
         outX = x / s;
         outY = y / s;
     }

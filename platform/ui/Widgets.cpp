@@ -167,19 +167,30 @@ void Panel::describe(Describer<Panel>& d) {
 
 void Label::describe(Describer<Label>& d) {
     describeWidget(d);
-    d.field("text", &Label::text).field("textKey", &Label::textKey).field("fontSize", &Label::fontSize).range(1, 400).field("align", &Label::align);
+    d.field("text", &Label::text)
+        .field("textKey", &Label::textKey)
+        .field("fontSize", &Label::fontSize)
+        .range(1, 400)
+        .field("align", &Label::align);
 }
 
 void Button::describe(Describer<Button>& d) {
     describeWidget(d);
-    d.field("text", &Button::text).field("textKey", &Button::textKey).field("fontSize", &Button::fontSize).range(1, 400).field("interactable", &Button::interactable);
+    d.field("text", &Button::text)
+        .field("textKey", &Button::textKey)
+        .field("fontSize", &Button::fontSize)
+        .range(1, 400)
+        .field("interactable", &Button::interactable);
     d.field("shortcut", &Button::shortcut);
     d.field("onClick", &Button::onClick).field("onPress", &Button::onPress).field("onRelease", &Button::onRelease);
 }
 
 void Dropdown::describe(Describer<Dropdown>& d) {
     describeWidget(d);
-    d.field("options", &Dropdown::options).field("value", &Dropdown::value).field("fontSize", &Dropdown::fontSize).range(1, 400);
+    d.field("options", &Dropdown::options)
+        .field("value", &Dropdown::value)
+        .field("fontSize", &Dropdown::fontSize)
+        .range(1, 400);
     d.field("onValueChanged", &Dropdown::onValueChanged);
 }
 
@@ -193,12 +204,18 @@ void InputField::describe(Describer<InputField>& d) {
     describeWidget(d);
     d.field("text", &InputField::text).field("placeholder", &InputField::placeholder);
     d.field("placeholderKey", &InputField::placeholderKey);
-    d.field("characterLimit", &InputField::characterLimit).range(0, 1000).field("fontSize", &InputField::fontSize).range(1, 400);
+    d.field("characterLimit", &InputField::characterLimit)
+        .range(0, 1000)
+        .field("fontSize", &InputField::fontSize)
+        .range(1, 400);
     d.field("onEndEdit", &InputField::onEndEdit);
 }
 
 void Text3D::describe(Describer<Text3D>& d) {
-    d.field("text", &Text3D::text).field("textKey", &Text3D::textKey).field("characterSize", &Text3D::characterSize).field("color", &Text3D::color);
+    d.field("text", &Text3D::text)
+        .field("textKey", &Text3D::textKey)
+        .field("characterSize", &Text3D::characterSize)
+        .field("color", &Text3D::color);
     d.field("maxWidth", &Text3D::maxWidth);
     d.field("align", &Text3D::align);
 }

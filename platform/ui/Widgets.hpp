@@ -14,16 +14,16 @@ namespace platform {
 /// ancestor widget (the screen when none). Shown while its object is active in the hierarchy.
 class Widget : public Component {
 public:
-    float x = 0.0f;       ///< Left edge, reference px from the parent widget's left edge.
-    float y = 0.0f;       ///< Top edge, reference px from the parent widget's top edge.
-    float width = 100.0f; ///< Reference px.
-    float height = 50.0f; ///< Reference px.
-    Color color = Color::white();  ///< Tint of the background (panels, buttons) or of the text (labels).
+    float x = 0.0f;                   ///< Left edge, reference px from the parent widget's left edge.
+    float y = 0.0f;                   ///< Top edge, reference px from the parent widget's top edge.
+    float width = 100.0f;             ///< Reference px.
+    float height = 50.0f;             ///< Reference px.
+    Color color = Color::white();     ///< Tint of the background (panels, buttons) or of the text (labels).
     std::string anchor = "top-left";  ///< Where x/y measure from in the parent: top-left, top, top-right,
                                       ///< left, center, right, bottom-left, bottom, bottom-right.
-    bool stretch = false;  ///< Width and height follow the parent's rectangle (the screen for a top-level
-                           ///< widget) less `margin` on each side; width and height are then ignored.
-    float margin = 0.0f;   ///< Reference px kept free on each side of a stretched widget.
+    bool stretch = false;             ///< Width and height follow the parent's rectangle (the screen for a top-level
+                                      ///< widget) less `margin` on each side; width and height are then ignored.
+    float margin = 0.0f;              ///< Reference px kept free on each side of a stretched widget.
 
     /// The rectangle in screen reference px after anchors and parents: x, y, width, height.
     void screenRect(float& outX, float& outY, float& outW, float& outH) const;
@@ -45,8 +45,8 @@ public:
 /// A panel or image: a filled, rounded rectangle, optionally with an image (texture name).
 class Panel final : public Widget {
 public:
-    std::string image;         ///< Texture name, empty for a plain colour.
-    float cornerRadius = 16;   ///< Reference px.
+    std::string image;        ///< Texture name, empty for a plain colour.
+    float cornerRadius = 16;  ///< Reference px.
     static void describe(Describer<Panel>& d);
 };
 
@@ -65,14 +65,14 @@ public:
 class Button final : public Widget {
 public:
     std::string text;
-    std::string textKey;            ///< Message key: the text follows the player's language. Empty: `text` as set.
-    int fontSize = 36;              ///< Reference px.
-    bool interactable = true;       ///< A button that is not interactable is greyed and ignores the player.
-    std::string shortcut;           ///< A keyboard key that holds the button while it is down ("Space"); empty: none.
+    std::string textKey;       ///< Message key: the text follows the player's language. Empty: `text` as set.
+    int fontSize = 36;         ///< Reference px.
+    bool interactable = true;  ///< A button that is not interactable is greyed and ignores the player.
+    std::string shortcut;      ///< A keyboard key that holds the button while it is down ("Space"); empty: none.
     std::vector<Binding> onClick;
     std::vector<Binding> onPress;
     std::vector<Binding> onRelease;
-    bool pressed = false;           ///< Held down right now.
+    bool pressed = false;  ///< Held down right now.
 
     /// The player presses and releases over the button: press() then release(true), so the click bindings
     /// run only if the button is still usable. `overrideArg` replaces the click bindings' arguments when it has
@@ -121,7 +121,7 @@ public:
     std::string text;
     std::string placeholder;
     std::string placeholderKey;  ///< Message key of the placeholder (follows the language); empty: as set.
-    int characterLimit = 0;  ///< 0 = no limit.
+    int characterLimit = 0;      ///< 0 = no limit.
     int fontSize = 36;
     std::vector<Binding> onEndEdit;  ///< Run when the player confirms the text.
     /// Set by a behaviour: what the field keeps of a text typed into it (before the character limit), with the
@@ -141,7 +141,7 @@ public:
 class Text3D final : public Component {
 public:
     std::string text;
-    std::string textKey;  ///< Message key: the text follows the player's language. Empty: `text` as set.
+    std::string textKey;         ///< Message key: the text follows the player's language. Empty: `text` as set.
     float characterSize = 0.1f;  ///< Height of a capital letter, m.
     /// Widest the text may be, m (0: no limit): a longer text is drawn smaller as a whole, so that a number
     /// plate of the player's own stays on its plate.

@@ -42,23 +42,29 @@ void browserFrame() {
         if (std::chrono::duration<double>(now - g_lastRun).count() < period - 0.001) return;
     }
     g_lastRun = now;
-    const double dt = g_firstFrame ? 1.0 / 60.0
-                                   : std::min(std::chrono::duration<double>(now - g_last).count(), kMaxFrameSeconds);
+    const double dt =
+        g_firstFrame ? 1.0 / 60.0 : std::min(std::chrono::duration<double>(now - g_last).count(), kMaxFrameSeconds);
     g_last = now;
     if (!g_frame(static_cast<float>(dt))) {
         emscripten_cancel_main_loop();
-        EM_ASM({ if (Module.dgStopped) Module.dgStopped(); });
+        EM_ASM({
+            if (Module.dgStopped) Module.dgStopped();
+        });
         return;
     }
     ++g_frames;
     if (g_firstFrame) {
         g_firstFrame = false;
-        EM_ASM({ if (Module.dgFirstFrame) Module.dgFirstFrame(); });
+        EM_ASM({
+            if (Module.dgFirstFrame) Module.dgFirstFrame();
+        });
     }
 }
 
 void commitHook() {
-    EM_ASM({ if (Module.dgSaveSoon) Module.dgSaveSoon(); });
+    EM_ASM({
+        if (Module.dgSaveSoon) Module.dgSaveSoon();
+    });
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ namespace platform::web {
 /// Runs `frame(seconds)` from the browser's animation frames (the page's main loop) for as long as it returns
 /// true. Never returns to its caller: the browser owns the loop, and the program lives on in its callbacks.
 /// `targetFrameRate` (> 0) drops the animation frames that come sooner than its period, without sleeping.
-[[noreturn]] void runFrames(const std::function<bool(float seconds)>& frame, const std::function<int()>& targetFrameRate);
+[[noreturn]] void runFrames(const std::function<bool(float seconds)>& frame,
+                            const std::function<int()>& targetFrameRate);
 
 /// Frames run by runFrames so far.
 int frameCount();

@@ -34,13 +34,14 @@ protected:
     std::string m_dir;
 };
 
-const char* kGood = "rewardedUnitId: \"ca-app-pub-0000000000000000/3000000003\"\n"
-                    "bannerGameId: \"3000003\"\n"
-                    "fill: false\n"
-                    "loadError: \"Timeout\"\n"
-                    "loadDelaySeconds: 0.25\n"
-                    "videoSeconds: 3\n"
-                    "bannerReadyAfterSeconds: 2\n";
+const char* kGood =
+    "rewardedUnitId: \"ca-app-pub-0000000000000000/3000000003\"\n"
+    "bannerGameId: \"3000003\"\n"
+    "fill: false\n"
+    "loadError: \"Timeout\"\n"
+    "loadDelaySeconds: 0.25\n"
+    "videoSeconds: 3\n"
+    "bannerReadyAfterSeconds: 2\n";
 
 TEST_F(AdSettingsFile, TheShippedFileLoads) {
     EXPECT_EQ(platform::ads::loadAdSettings(std::string(DG_SOURCE_ROOT) + "/scenes/ads.yaml"), "");
@@ -81,14 +82,14 @@ TEST_F(AdSettingsFile, ABadFileIsRefusedWithWhereAndWhyAndChangesNothing) {
         {"rewardedUnitId: \"ca-app-pub-1/2\"\nbannerGameId: \"7a\"\n", ":2:15:", "numeric"},
         {"rewardedUnitId: \"ca-app-pub-1/2\"\n", ":1:1:", "bannerGameId is missing"},
         {"bannerGameId: \"7\"\n", ":1:1:", "rewardedUnitId is missing"},
-        {ids + "fil: true\n", ":3:6:", "unknown key \"fil\""},        // a typo names the known keys
+        {ids + "fil: true\n", ":3:6:", "unknown key \"fil\""},  // a typo names the known keys
         {ids + "fill: maybe\n", ":3:7:", "true or false"},
         {ids + "loadDelaySeconds: -1\n", ":3:19:", ">= 0"},
         {ids + "videoSeconds: .nan\n", ":3:15:", "finite"},
         {ids + "bannerGameId: \"8\"\n", "", "duplicate"},
         {"- rewardedUnitId\n", ":1:1:", "is a map"},
-        {"", ":1:1:", "is a map"},                                      // an empty file: its first line
-        {ids + "fill: [\n", "", ""},                                     // YAML syntax
+        {"", ":1:1:", "is a map"},    // an empty file: its first line
+        {ids + "fill: [\n", "", ""},  // YAML syntax
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -37,7 +37,7 @@ TEST_F(Banner, PollsEveryHalfSecondWithoutALimit) {
     startWithAds({"b"});
     step(100.4);  // checks at ... 99.5, 100.0: not ready yet
     EXPECT_FALSE(net().bannerShown());
-    step(0.2);    // the check at 100.5
+    step(0.2);  // the check at 100.5
     EXPECT_TRUE(net().bannerShown());
 }
 

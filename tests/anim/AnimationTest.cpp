@@ -68,8 +68,8 @@ TEST_F(AnimationTest, AStateReachesItsKeysAtTheirTimesAndHoldsTheEnd) {
     ASSERT_EQ(start(kStates), "");
     anim().play("wheelleft");
     struct Row {
-        int frames;       // frames run since the previous row
-        float zDeg;       // expected turn of the wheel
+        int frames;  // frames run since the previous row
+        float zDeg;  // expected turn of the wheel
         bool playing;
     };
     const Row rows[] = {
@@ -90,7 +90,7 @@ TEST_F(AnimationTest, AStateReachesItsKeysAtTheirTimesAndHoldsTheEnd) {
 TEST_F(AnimationTest, PlayingTheCurrentStateKeepsItGoingAndRestartRewinds) {
     ASSERT_EQ(start(kStates), "");
     anim().play("wheelright");
-    frames(4);  // t = 0.15
+    frames(4);                  // t = 0.15
     anim().play("wheelright");  // steering still held, as every frame
     frames(1);
     EXPECT_LT(offFromZ(-60.0f), 0.01f);

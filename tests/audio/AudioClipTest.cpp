@@ -20,12 +20,12 @@ struct WavLayout {
     std::uint16_t channels = 1;
     std::uint32_t rate = 22050;
     std::uint16_t bits = 16;
-    int blockAlign = -1;             ///< -1: right for channels and bits.
+    int blockAlign = -1;  ///< -1: right for channels and bits.
     std::vector<std::uint8_t> data = std::vector<std::uint8_t>(200, 0);
-    long declaredData = -1;          ///< -1: the real size.
+    long declaredData = -1;  ///< -1: the real size.
     bool fmtChunk = true;
     bool dataBeforeFmt = false;
-    bool oddChunkBeforeData = false; ///< An odd-sized LIST chunk (padded) before the data.
+    bool oddChunkBeforeData = false;  ///< An odd-sized LIST chunk (padded) before the data.
     std::string riff = "RIFF";
 };
 
@@ -84,7 +84,8 @@ TEST(WavTest, EncodeThenDecodeGivesTheSameSamples) {
 std::vector<std::uint8_t> pcm(std::initializer_list<std::int64_t> values, int width) {
     std::vector<std::uint8_t> v;
     for (std::int64_t x : values)
-        for (int i = 0; i < width; ++i) v.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(x) >> (8 * i)));
+        for (int i = 0; i < width; ++i)
+            v.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(x) >> (8 * i)));
     return v;
 }
 std::vector<std::uint8_t> floats(std::initializer_list<float> values) {
@@ -116,12 +117,21 @@ TEST(WavTest, ReadsWhatTheLoaderReadsAsSixteenBitMonoOrStereo) {
             s.oddChunkBeforeData = true;
         },
         2, {-32768, 32512, 0, 256});
-    add("float", [](WavLayout& s) { s.format = 3, s.bits = 32, s.data = floats({-1.0f, 0.5f, 0.0f}); }, 1,
-        {-32767, 16384, 0});
-    add("24-bit", [](WavLayout& s) { s.bits = 24, s.data = pcm({0x7FFFFF, -0x800000, 0x004000}, 3); }, 1,
-        {32767, -32768, 64});
+    add("float",
+        [](WavLayout& s) {
+            s.format = 3, s.bits = 32, s.data = floats({-1.0f, 0.5f, 0.0f});
+        },
+        1, {-32767, 16384, 0});
+    add("24-bit",
+        [](WavLayout& s) {
+            s.bits = 24, s.data = pcm({0x7FFFFF, -0x800000, 0x004000}, 3);
+        },
+        1, {32767, -32768, 64});
     add("four channels mixed down to two",
-        [](WavLayout& s) { s.channels = 4, s.data = pcm({8000, -8000, 8000, -8000, 0, 0, 0, 0}, 2); }, 2, {});
+        [](WavLayout& s) {
+            s.channels = 4, s.data = pcm({8000, -8000, 8000, -8000, 0, 0, 0, 0}, 2);
+        },
+        2, {});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WavData out;

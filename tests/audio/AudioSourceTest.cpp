@@ -110,7 +110,7 @@ TEST_F(AudioSourceTest, AOneShotStopsAtItsEndAndPitchSetsTheRate) {
 TEST_F(AudioSourceTest, ALoopGoesRoundAndPitchZeroHoldsIt) {
     start(kSources);
     AudioSource& e = source("Engine");  // 1 s clip at pitch 0.8
-    frames(90);                          // 1.5 s of game time = 1.2 s of clip
+    frames(90);                         // 1.5 s of game time = 1.2 s of clip
     EXPECT_TRUE(e.isPlaying());
     EXPECT_NEAR(e.timeSeconds(), 0.2, 1e-4);
     e.pitch = 0.0f;  // the engine sound at a standstill with a lower bound of 0
@@ -159,7 +159,8 @@ TEST_F(AudioSourceTest, PlayWithoutAClipOrWhileInactiveLogsOnceAndDoesNothing) {
 }
 
 TEST_F(AudioSourceTest, AnUnknownClipStopsTheStartWithItsName) {
-    dir.write("scenes/s.yaml", "scene: s\nobjects:\n  - name: A\n    components:\n      - { type: AudioSource, clip: nope }\n");
+    dir.write("scenes/s.yaml",
+              "scene: s\nobjects:\n  - name: A\n    components:\n      - { type: AudioSource, clip: nope }\n");
     Engine e({dir.file("scenes"), {"s"}, 1});
     const std::string err = e.start();
     EXPECT_NE(err.find("AudioSource.clip: no asset named \"nope\""), std::string::npos) << err;

@@ -19,7 +19,7 @@ std::vector<std::string> g_calls;
 /// Records every hook as "<object>.<hook>".
 class Recorder final : public platform::Behaviour {
 public:
-    std::string next;          ///< Scene requested by requestTwo: first "next", then "last".
+    std::string next;  ///< Scene requested by requestTwo: first "next", then "last".
     std::string last;
     platform::Object* toActivate = nullptr;
 
@@ -82,12 +82,12 @@ public:
 /// that the call it makes changes.
 class Mutator final : public platform::Behaviour {
 public:
-    static inline platform::Object* gathered = nullptr;     ///< Its object, gathered at creation (run state).
+    static inline platform::Object* gathered = nullptr;  ///< Its object, gathered at creation (run state).
     static inline std::vector<platform::Object*> gatheredList;
-    static inline platform::Material* material = nullptr;   ///< A program-wide asset, gathered likewise.
+    static inline platform::Material* material = nullptr;  ///< A program-wide asset, gathered likewise.
 
-    bool grow = false;       ///< onButtonPress adds a component to this object.
-    bool zeroWait = false;   ///< The next frame starts zeroWaiter().
+    bool grow = false;      ///< onButtonPress adds a component to this object.
+    bool zeroWait = false;  ///< The next frame starts zeroWaiter().
     int counted = 0;
 
     void onCreate() override {
@@ -181,8 +181,8 @@ objects:
     components: [ { type: Recorder } ]
 )");
     start({"a"});
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.create", "A1.create", "B.create", "A.start", "A1.start",
-                                                 "B.start"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"A.create", "A1.create", "B.create", "A.start", "A1.start", "B.start"}));
 }
 
 TEST_F(EngineTest, InactiveObjectsGetNoCallsUntilActivatedThenCreateAtOnceAndStartBeforeTheirFrame) {
@@ -236,7 +236,7 @@ objects:
     auto& off = *object("/P/Off").getComponent<Watcher>();
     object("/P/C").setActive(false);  // the object itself
     EXPECT_EQ(c.changes, (std::vector<bool>{false}));
-    object("/P").setActive(false);    // a parent: C is inactive already and hears nothing
+    object("/P").setActive(false);  // a parent: C is inactive already and hears nothing
     EXPECT_EQ(p.changes, (std::vector<bool>{false}));
     EXPECT_EQ(c.changes, (std::vector<bool>{false}));
     object("/P").setActive(true);
@@ -413,8 +413,9 @@ TEST_F(EngineTest, RepeatingTimerFiresAfterItsDelayThenEveryPeriod) {
 // The pause menu stops the game's time: frame hooks (but the pause's own), timers, routines and physics steps
 // wait, the GUI goes on; resuming carries on from where the time stood.
 TEST_F(EngineTest, APausedGameKeepsItsTimeStillButGoesOnDrawingAndRunningThePause) {
-    scene("a", "scene: a\nobjects:\n  - name: A\n    components: [ { type: Recorder } ]\n"
-               "  - name: P\n    components: [ { type: PauseRunner } ]\n");
+    scene("a",
+          "scene: a\nobjects:\n  - name: A\n    components: [ { type: Recorder } ]\n"
+          "  - name: P\n    components: [ { type: PauseRunner } ]\n");
     scene("b", "scene: b\nobjects: []\n");
     start({"a", "b"});
     call("/A", "startTicking");  // ticks at +0.5, +0.75, +1.0 s
@@ -481,7 +482,9 @@ TEST_F(EngineTest, ARoutineWaitingZeroSecondsResumesInTheNextFrameAlsoWhenStarte
     object("/A").getComponent<Mutator>()->zeroWait = true;
     const auto f = engine().time().frameCount + 1;  // the frame whose onFrame starts the routine
     frames(3);
-    const auto at = [](const char* what, std::uint64_t frame) { return "A." + std::string(what) + "@" + std::to_string(frame); };
+    const auto at = [](const char* what, std::uint64_t frame) {
+        return "A." + std::string(what) + "@" + std::to_string(frame);
+    };
     // Started in onFrame, then a routine started by a routine's step: each waits for a later frame.
     EXPECT_EQ(g_calls, (std::vector<std::string>{at("z0", f), at("z1", f + 1), at("n0", f + 1), at("n1", f + 2)}));
 }

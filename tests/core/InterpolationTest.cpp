@@ -20,10 +20,10 @@ using platform::Vec3;
 class Stepper final : public platform::Behaviour {
 public:
     bool interpolate = true;
-    Vec3 perStep;         ///< m added to the local position every physics step.
+    Vec3 perStep;              ///< m added to the local position every physics step.
     float turnPerStep = 0.0f;  ///< Degrees of yaw added every physics step.
-    Vec3 perFrame;        ///< m added every frame (in the frame hook).
-    Vec3 teleportTo;      ///< Where `teleport` puts the object (inside a step, as a trigger would).
+    Vec3 perFrame;             ///< m added every frame (in the frame hook).
+    Vec3 teleportTo;           ///< Where `teleport` puts the object (inside a step, as a trigger would).
     bool teleportNextStep = false;
 
     void onStart() override { transform().setInterpolated(interpolate); }

@@ -38,12 +38,12 @@ TEST_P(BindingFloatToInt, ConvertsTowardsZeroSaturated) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BindingFloatToInt,
-    ::testing::Values(FloatToInt{2.9f, 2},                                        // towards zero
-                      FloatToInt{-2.9f, -2},                                      // towards zero, negative
-                      FloatToInt{1e10f, std::numeric_limits<int>::max()},         // above the range
-                      FloatToInt{-1e10f, std::numeric_limits<int>::min()},        // below the range
+    ::testing::Values(FloatToInt{2.9f, 2},                                         // towards zero
+                      FloatToInt{-2.9f, -2},                                       // towards zero, negative
+                      FloatToInt{1e10f, std::numeric_limits<int>::max()},          // above the range
+                      FloatToInt{-1e10f, std::numeric_limits<int>::min()},         // below the range
                       FloatToInt{2147483648.0f, std::numeric_limits<int>::max()},  // the first float past INT_MAX
                       FloatToInt{std::numeric_limits<float>::infinity(), std::numeric_limits<int>::max()},
-                      FloatToInt{std::nanf(""), 0}));                             // no number at all
+                      FloatToInt{std::nanf(""), 0}));  // no number at all
 
 }  // namespace

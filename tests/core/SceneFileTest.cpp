@@ -150,15 +150,17 @@ TEST_P(BadSceneFile, IsRefusedWithPlaceAndReasonBeforeAnyBehaviourRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSceneFile,
     ::testing::Values(
-        BadCase{"UnknownType", "scene: bad\nobjects:\n  - name: A\n    components: [ { type: Nope } ]\n", "4:",
-                "unknown component type \"Nope\""},
-        BadCase{"UnknownField", "scene: bad\nobjects:\n  - name: A\n    components:\n      - type: Counter\n        m: 1\n",
-                "6:12", "/A: Counter has no field \"m\" (fields: n, f, cam)"},
-        BadCase{"BadNumber", "scene: bad\nobjects:\n  - name: A\n    components:\n      - type: Counter\n        n: x1\n",
-                "6:12", "/A: Counter.n: expected an integer"},
+        BadCase{"UnknownType", "scene: bad\nobjects:\n  - name: A\n    components: [ { type: Nope } ]\n",
+                "4:", "unknown component type \"Nope\""},
+        BadCase{"UnknownField",
+                "scene: bad\nobjects:\n  - name: A\n    components:\n      - type: Counter\n        m: 1\n", "6:12",
+                "/A: Counter has no field \"m\" (fields: n, f, cam)"},
+        BadCase{"BadNumber",
+                "scene: bad\nobjects:\n  - name: A\n    components:\n      - type: Counter\n        n: x1\n", "6:12",
+                "/A: Counter.n: expected an integer"},
         BadCase{"NumberOutOfRange",
-                "scene: bad\nobjects:\n  - name: A\n    components: [ { type: Counter, n: 99999999999 } ]\n", "4:",
-                "outside the 32-bit range"},
+                "scene: bad\nobjects:\n  - name: A\n    components: [ { type: Counter, n: 99999999999 } ]\n",
+                "4:", "outside the 32-bit range"},
         BadCase{"NotFiniteFloat", "scene: bad\nobjects:\n  - name: A\n    components: [ { type: Counter, f: .nan } ]\n",
                 "4:", "expected a finite number"},
         BadCase{"MissingReference",
@@ -166,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Counter, cam: /Nowhere } ]\n",
                 "6:", "/A/B: Counter.cam: no object at \"/Nowhere\""},
         BadCase{"ReferenceWithoutTheComponent",
-                "scene: bad\nobjects:\n  - name: A\n    components: [ { type: Counter, cam: . } ]\n", "4:",
-                "has no component of the needed kind"},
+                "scene: bad\nobjects:\n  - name: A\n    components: [ { type: Counter, cam: . } ]\n",
+                "4:", "has no component of the needed kind"},
         BadCase{"DuplicateKey", "scene: bad\nobjects:\n  - name: A\n    name: B\n", "4:5", "duplicate key \"name\""},
         BadCase{"SyntaxError", "scene: bad\nobjects:\n  - name: [A\n", "4:", ""},
         BadCase{"BindingToUnknownOperation",
@@ -183,17 +185,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "target: /A, call: Hack.onClickHack, arg: 3 } ]\n      - type: Hack\n",
                 "6:", "takes no argument"},
         BadCase{"TwoSiblingsOfOneName",
-                "scene: bad\nobjects:\n  - name: A\n    children:\n      - name: B\n      - name: B\n", "6:",
-                "two children named \"B\""},
+                "scene: bad\nobjects:\n  - name: A\n    children:\n      - name: B\n      - name: B\n",
+                "6:", "two children named \"B\""},
         BadCase{"MissingPrefab", "scene: bad\nobjects:\n  - prefab: ghost\n", "3:", "prefab \"ghost\" not found"},
         BadCase{"WrongSceneName", "scene: other\nobjects: []\n", "1:1", "says scene \"other\""},
         BadCase{"NotAMap", "- just\n- a list\n", "1:1", "a scene file is a map"},
-        BadCase{"DeepNesting", "scene: bad\nobjects: [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
-                               "[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]\n",
+        BadCase{"DeepNesting",
+                "scene: bad\nobjects: [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                "[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]\n",
                 "1:1", "nested too deeply"},
         BadCase{"AssetOfAnotherName",
-                "scene: bad\nobjects:\n  - name: A\n    components: [ { type: Renderer, material: chrome } ]\n", "4:",
-                "no asset named \"chrome\""}),
+                "scene: bad\nobjects:\n  - name: A\n    components: [ { type: Renderer, material: chrome } ]\n",
+                "4:", "no asset named \"chrome\""}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
 /// A scene file that parses but says what no scene should: the whole message after the file's name.
@@ -226,9 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StrictCase{"NulInAName", "scene: bad\nobjects:\n  - name: \"A\\0B\"\n",
                    "3:11: name holds the control character U+0000 (at byte 2)"},
-        StrictCase{"EscapeInAChildsName", "scene: bad\nobjects:\n  - name: A\n    children:\n      - name: \"\\e[31m\"\n",
+        StrictCase{"EscapeInAChildsName",
+                   "scene: bad\nobjects:\n  - name: A\n    children:\n      - name: \"\\e[31m\"\n",
                    "5:15: /A: name holds the control character U+001B (at byte 1)"},
-        StrictCase{"BrokenUtf8InAName", "scene: bad\nobjects:\n  - name: A\xFF\xFE" "B\n",
+        StrictCase{"BrokenUtf8InAName",
+                   "scene: bad\nobjects:\n  - name: A\xFF\xFE"
+                   "B\n",
                    "3:11: name is not valid UTF-8 (byte 0xFF at byte 2)"},
         StrictCase{"C1ControlInAName", "scene: bad\nobjects:\n  - name: \"N\\x85\"\n",
                    "3:11: name holds the control character U+0085 (at byte 2)"},
@@ -249,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
         StrictCase{"FlatCamera", withComponent("{ type: Camera, fieldOfView: 180 }"),
                    "4:48: /A: Camera.fieldOfView: 180 is outside 1 to 179"},
         StrictCase{"Empty", "", "1:1: a scene file is a map with scene: NAME and objects: [...]"},
-        StrictCase{"OnlyAComment", "# nothing yet\n", "1:1: a scene file is a map with scene: NAME and objects: [...]"}),
+        StrictCase{"OnlyAComment", "# nothing yet\n",
+                   "1:1: a scene file is a map with scene: NAME and objects: [...]"}),
     [](const ::testing::TestParamInfo<StrictCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SceneFileTest, ABrokenPrefabIsReportedAtItsOwnLineHoweverOftenItIsUsed) {
@@ -304,8 +311,9 @@ TEST_P(PrefetchWorkers, EveryPrefabIsReadWhetherOrNotAThreadCanBeHad) {
     prefab("seat", "name: Seat\ncomponents: [ { type: Counter, n: 2 } ]\n");
     prefab("door", "name: Door\ncomponents: [ { type: Counter, n: 3 } ]\n");
     prefab("broken", "name: Broken\ncomponents: [ { type: Counter, n: 4 }\n");
-    scene("a", "scene: a\nobjects:\n  - prefab: wheel\n  - prefab: seat\n  - prefab: door\n"
-               "  - prefab: wheel\n    name: Spare\n");
+    scene("a",
+          "scene: a\nobjects:\n  - prefab: wheel\n  - prefab: seat\n  - prefab: door\n"
+          "  - prefab: wheel\n    name: Spare\n");
     scene("b", "scene: b\nobjects:\n  - prefab: wheel\n  - prefab: broken\n");
     start({"a"});
     EXPECT_EQ(object("/Wheel").getComponent<Counter>()->n, 1);
@@ -317,8 +325,8 @@ TEST_P(PrefetchWorkers, EveryPrefabIsReadWhetherOrNotAThreadCanBeHad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starters, PrefetchWorkers,
-                         ::testing::Values(WorkerCase{"Threads", giveThread},
-                                           WorkerCase{"NoThreads", nullptr}, WorkerCase{"Refused", refuseAll},
+                         ::testing::Values(WorkerCase{"Threads", giveThread}, WorkerCase{"NoThreads", nullptr},
+                                           WorkerCase{"Refused", refuseAll},
                                            WorkerCase{"OneThenRefused", giveOneThenRefuse}),
                          [](const ::testing::TestParamInfo<WorkerCase>& i) { return std::string(i.param.name); });
 

@@ -40,10 +40,10 @@ TEST(Euler, RoundTripsIntoZeroTo360) {
     const Case cases[] = {
         {{0, 0, 0}, {0, 0, 0}},
         {{10, 20, 30}, {10, 20, 30}},
-        {{-10, -20, -30}, {350, 340, 330}},   // negatives read back in [0, 360)
-        {{0, 370, 0}, {0, 10, 0}},            // whole turns drop
+        {{-10, -20, -30}, {350, 340, 330}},  // negatives read back in [0, 360)
+        {{0, 370, 0}, {0, 10, 0}},           // whole turns drop
         {{45, 180, 270}, {45, 180, 270}},
-        {{89, 10, 5}, {89, 10, 5}},           // near the pole, still unique
+        {{89, 10, 5}, {89, 10, 5}},  // near the pole, still unique
         {{0, 0, -0.0001f}, {0, 0, 359.9999f}},
     };
     for (const Case& c : cases) {

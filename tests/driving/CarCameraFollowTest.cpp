@@ -40,11 +40,11 @@ TEST_F(CarCameraFollowTest, GlidesTowardsThePointAtTheSpeedsRateAndLooksAtTheCar
         float rate;  // expected glide rate, 1/s
     };
     const Case cases[] = {
-        {0.0f, 0.0f},            // at rest the camera stays where it is
-        {35.0f, 5.0f},           // s / 7
-        {50.0f, 50.0f / 7.0f},   // the last speed divided by 7
-        {50.1f, 50.1f * 0.125f}, // above 50 km/h: s / 8, a slower glide
-        {1000.0f, 125.0f},       // 0.02 s x 125 > 1: clamped, lands on the point
+        {0.0f, 0.0f},             // at rest the camera stays where it is
+        {35.0f, 5.0f},            // s / 7
+        {50.0f, 50.0f / 7.0f},    // the last speed divided by 7
+        {50.1f, 50.1f * 0.125f},  // above 50 km/h: s / 8, a slower glide
+        {1000.0f, 125.0f},        // 0.02 s x 125 > 1: clamped, lands on the point
     };
     const Vec3 target = object("/Araba/Point").transform().position();
     for (const Case& c : cases) {

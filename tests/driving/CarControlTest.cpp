@@ -165,12 +165,12 @@ TEST_F(TrackTest, CentreOfMassHeightFollowsTheCarAndTheDriveMode) {
         float sidewaysBack;
     };
     const Row rows[] = {
-        {0, 1.0f, 0.2f, -0.45f, 1.0f},   // Vaz, Drift
-        {0, 2.0f, 0.2f, -0.45f, 3.0f},   // Vaz, Normal
-        {0, 3.0f, 0.4f, -0.45f, 3.0f},   // Vaz, Two-wheel
-        {1, 1.0f, -0.5f, 0.25f, 1.0f},   // Niva, Drift
-        {1, 2.0f, -0.5f, 0.25f, 3.0f},   // Niva, Normal
-        {1, 3.0f, 0.12f, 0.25f, 3.0f},   // Niva, Two-wheel
+        {0, 1.0f, 0.2f, -0.45f, 1.0f},  // Vaz, Drift
+        {0, 2.0f, 0.2f, -0.45f, 3.0f},  // Vaz, Normal
+        {0, 3.0f, 0.4f, -0.45f, 3.0f},  // Vaz, Two-wheel
+        {1, 1.0f, -0.5f, 0.25f, 1.0f},  // Niva, Drift
+        {1, 2.0f, -0.5f, 0.25f, 3.0f},  // Niva, Normal
+        {1, 3.0f, 0.12f, 0.25f, 3.0f},  // Niva, Two-wheel
     };
     for (const Row& r : rows) {
         load(r.car, r.mode);
@@ -220,7 +220,8 @@ TEST_F(TrackTest, SuspensionIsTunedFromEachWheelsSprungMass) {
         EXPECT_NEAR(w.suspensionSpring.spring, k, k * 1e-5f) << name;
         EXPECT_NEAR(w.suspensionSpring.damper, 2 * tuning->dampingRatio * std::sqrt(k * m), 1.0f) << name;
         const float py = car().transform().inverseTransformPoint(w.transform().position()).y;
-        EXPECT_NEAR(w.forceAppPointDistance, body().centerOfMass().y - py + w.radius - tuning->forceShift, 1e-5f) << name;
+        EXPECT_NEAR(w.forceAppPointDistance, body().centerOfMass().y - py + w.radius - tuning->forceShift, 1e-5f)
+            << name;
         if (w.suspensionSpring.targetPosition > 0) {
             EXPECT_NEAR(w.suspensionDistance, m * 9.81f / (k * w.suspensionSpring.targetPosition), 1e-4f) << name;
         }
@@ -261,7 +262,8 @@ TEST_F(TrackTest, VisibleWheelsSitOnTheirColliders) {
         const Object& model = *car().findChild(std::string("Wheel") + name);
         // The pose was copied in the controller's step; the body moved once more since, with its wheels.
         EXPECT_LT(distance(model.transform().position(), p), 0.5f) << name;
-        EXPECT_NEAR(std::abs(dot(model.transform().rotation() * Vec3::right(), q * Vec3::right())), 1.0f, 0.05f) << name;
+        EXPECT_NEAR(std::abs(dot(model.transform().rotation() * Vec3::right(), q * Vec3::right())), 1.0f, 0.05f)
+            << name;
     }
     EXPECT_FLOAT_EQ(control().Rotation, 0.7f * control().maxSpeedRotation);
     EXPECT_FLOAT_EQ(wheel("FL").steerAngle, control().Rotation);

@@ -23,7 +23,9 @@ objects:
 )");
         start({"hud"});
     }
-    platform::Label& label(const char* name) { return *object(std::string("/Popup/") + name).getComponent<platform::Label>(); }
+    platform::Label& label(const char* name) {
+        return *object(std::string("/Popup/") + name).getComponent<platform::Label>();
+    }
     bool shown(const char* name) { return object(std::string("/Popup/") + name).activeSelf(); }
 };
 

@@ -133,9 +133,9 @@ protected:
         m_lastSlip = slip;
         const platform::Vec3 axle = (wheel("FL").transform().position() + wheel("FR").transform().position()) * 0.5f;
         const platform::Vec3 va = body().pointVelocity(axle);
-        const float axleDeg = std::atan2(platform::dot(va, car().transform().right()),
-                                         platform::dot(va, car().transform().forward())) *
-                              platform::kRadToDeg;
+        const float axleDeg =
+            std::atan2(platform::dot(va, car().transform().right()), platform::dot(va, car().transform().forward())) *
+            platform::kRadToDeg;
         const float want = axleDeg + kSteerGain * (slip - targetDeg) + kSteerDamping * rate;
         axes(1.0f, std::clamp(want / control().maxSpeedRotation, -1.0f, 1.0f));
         frames(1);

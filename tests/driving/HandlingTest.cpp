@@ -194,8 +194,8 @@ TEST_P(Handling, TwoWheelModeRidesASustainedTurnOnTwoWheelsWithoutRollingOver) {
         }
         axes(0.0f, 0.0f);
         seconds(3.0f);
-        std::printf("[ %s ] half lock at %.0f km/h: %.2f s on two wheels, largest roll %.0f degrees\n",
-                    GetParam().name, speed, lifted, std::acos(lowestUp) * 57.2958f);
+        std::printf("[ %s ] half lock at %.0f km/h: %.2f s on two wheels, largest roll %.0f degrees\n", GetParam().name,
+                    speed, lifted, std::acos(lowestUp) * 57.2958f);
         EXPECT_GE(lifted, 1.5f) << speed << " km/h";
         EXPECT_GT(lowestUp, 0.5f) << "rolled beyond 60 degrees at " << speed << " km/h";
         EXPECT_GT(car().transform().up().y, 0.95f) << "not back on four wheels after " << speed << " km/h";
@@ -279,11 +279,11 @@ struct TurnCase {
     const char* name;
 };
 const TurnCase kTurns[] = {
-    {0, 2.0f, 0.5f, 1.10f, false, "VazNormalHalfLock"},  {0, 2.0f, 1.0f, 0.82f, false, "VazNormalFullLock"},
-    {0, 1.0f, 0.5f, 0.92f, false, "VazDriftHalfLock"},   {0, 1.0f, 1.0f, 0.82f, false, "VazDriftFullLock"},
-    {0, 3.0f, 0.5f, 0.64f, true, "VazTwoWheelHalfLock"}, {0, 3.0f, 1.0f, 0.63f, true, "VazTwoWheelFullLock"},
-    {1, 2.0f, 0.5f, 1.17f, false, "NivaNormalHalfLock"}, {1, 2.0f, 1.0f, 0.92f, false, "NivaNormalFullLock"},
-    {1, 1.0f, 0.5f, 1.04f, false, "NivaDriftHalfLock"},  {1, 1.0f, 1.0f, 0.92f, false, "NivaDriftFullLock"},
+    {0, 2.0f, 0.5f, 1.10f, false, "VazNormalHalfLock"},   {0, 2.0f, 1.0f, 0.82f, false, "VazNormalFullLock"},
+    {0, 1.0f, 0.5f, 0.92f, false, "VazDriftHalfLock"},    {0, 1.0f, 1.0f, 0.82f, false, "VazDriftFullLock"},
+    {0, 3.0f, 0.5f, 0.64f, true, "VazTwoWheelHalfLock"},  {0, 3.0f, 1.0f, 0.63f, true, "VazTwoWheelFullLock"},
+    {1, 2.0f, 0.5f, 1.17f, false, "NivaNormalHalfLock"},  {1, 2.0f, 1.0f, 0.92f, false, "NivaNormalFullLock"},
+    {1, 1.0f, 0.5f, 1.04f, false, "NivaDriftHalfLock"},   {1, 1.0f, 1.0f, 0.92f, false, "NivaDriftFullLock"},
     {1, 3.0f, 0.5f, 0.62f, true, "NivaTwoWheelHalfLock"}, {1, 3.0f, 1.0f, 0.53f, true, "NivaTwoWheelFullLock"},
 };
 
@@ -316,8 +316,8 @@ TEST_P(Turn, AtSixtyGripsTiltsOrLiftsAsItsModeShould) {
     }
     axes(0.0f, 0.0f);
     seconds(3.0f);
-    std::printf("[ %s ] lateral %.2f g, largest tilt %.1f degrees, %.2f s on two wheels\n", c.name, lateral, largestTilt,
-                lifted);
+    std::printf("[ %s ] lateral %.2f g, largest tilt %.1f degrees, %.2f s on two wheels\n", c.name, lateral,
+                largestTilt, lifted);
     EXPECT_NEAR(lateral, c.lateralG, 0.05f);
     if (c.mode == 2.0f && c.lock == 1.0f) {  // a road car's grip at full lock
         EXPECT_GE(lateral, 0.8f);
@@ -360,7 +360,7 @@ TEST_P(Handling, NoSteadyInputBelowFiftySpinsANormalCarOrTipsANormalOrDriftOne) 
     std::printf("[ %s ] Normal: largest slip from the body's axis %.1f degrees (%s); largest tilt %.1f degrees\n",
                 GetParam().name, worstSlip, where.c_str(), worstTilt);
     EXPECT_LT(worstSlip, 30.0f) << where;  // 26° today, in a reverse turn at full lock
-    EXPECT_LT(worstTilt, 10.0f);  // 8.5° on the Vaz today
+    EXPECT_LT(worstTilt, 10.0f);           // 8.5° on the Vaz today
 }
 
 TEST_P(Handling, DriftModeHoldsAGentleTurnAndASlideThatADriverCounterSteers) {
@@ -422,7 +422,7 @@ TEST_P(Handling, LettingGoInADriftModeSlideAtSixtyStraightensTheCar) {
     std::printf("[ %s ] let go at %.0f km/h in a %.0f degree slide: under 10 degrees after %.2f s (largest %.1f)\n",
                 GetParam().name, speedAtRelease, slipAtRelease, straight, largest);
     EXPECT_GE(slipAtRelease, 15.0f);  // it was a slide
-    EXPECT_LE(straight, 3.0f);  // 2.5-2.7 s today
+    EXPECT_LE(straight, 3.0f);        // 2.5-2.7 s today
     EXPECT_GE(straight, 2.2f);
     EXPECT_LT(largest, 45.0f);  // and no spin on the way
 }
@@ -439,8 +439,11 @@ TEST_F(TrackTest, TenMinutesOfRandomDrivingStayFinite) {
         const int c = choice(rng);
         if (c == 0) brakeButton().brake();
         if (c == 1) brakeButton().stopbrake();
-        if (second % 30 == 10) place({60, 0.5f, 70});              // run at the ramp
-        if (second % 30 == 20) { place({0, 0.5f, -100}, 180); ++hits; }  // and at the wall
+        if (second % 30 == 10) place({60, 0.5f, 70});  // run at the ramp
+        if (second % 30 == 20) {
+            place({0, 0.5f, -100}, 180);
+            ++hits;
+        }  // and at the wall
         if (second % 30 == 20) axes(1.0f, 0.0f);
         if (second % 60 == 50) car().transform().setRotation(Quat::euler(0, 0, 170));  // upside down, then reset
         frames(60);

@@ -43,12 +43,12 @@ TEST_F(ToogleCameraTest, ChangeAppliesTheFirstRowThatHolds) {
         Flags before, after;
     };
     const Case cases[] = {
-        {{true, false, false}, {false, true, false}},   // behind -> inside
-        {{false, true, false}, {true, false, false}},   // inside -> behind
-        {{false, false, true}, {false, true, false}},   // front -> inside
-        {{false, false, false}, {false, false, false}}, // none on: unchanged
-        {{false, true, true}, {true, false, false}},    // inside decides before front
-        {{true, true, false}, {false, true, false}},    // behind decides before inside
+        {{true, false, false}, {false, true, false}},    // behind -> inside
+        {{false, true, false}, {true, false, false}},    // inside -> behind
+        {{false, false, true}, {false, true, false}},    // front -> inside
+        {{false, false, false}, {false, false, false}},  // none on: unchanged
+        {{false, true, true}, {true, false, false}},     // inside decides before front
+        {{true, true, false}, {false, true, false}},     // behind decides before inside
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.before.behind << c.before.inside << c.before.front);

@@ -54,8 +54,8 @@ TEST_F(carenginesoundTest, EngineSoundPlaysItsClipAndThePitchFollowsTheSpeedWith
         float kmh, pitch, sourcePitch;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0.5f},    // at rest: the lower bound
-        {80.0f, 0.8f, 0.8f},   // in between: km/h / 100
+        {0.0f, 0.0f, 0.5f},   // at rest: the lower bound
+        {80.0f, 0.8f, 0.8f},  // in between: km/h / 100
         {150.0f, 1.5f, 1.5f},
         {300.0f, 3.0f, 2.5f},  // the upper bound
     };

@@ -123,8 +123,8 @@ TEST_P(SkidReward, EverySkidSoundPaysTheModesRewardAtMostOncePerEighthSecondPerW
         }
     }
     const std::uint64_t n = plays();
-    std::printf("[ %s ] %llu skid sounds, %d coins, closest sounds of one wheel %llu steps apart\n",
-                GetParam().name, static_cast<unsigned long long>(n), game::PlayerPrefsManager::money,
+    std::printf("[ %s ] %llu skid sounds, %d coins, closest sounds of one wheel %llu steps apart\n", GetParam().name,
+                static_cast<unsigned long long>(n), game::PlayerPrefsManager::money,
                 static_cast<unsigned long long>(minGap));
     EXPECT_GT(n, 0u) << "the slide must sound";
     EXPECT_EQ(game::PlayerPrefsManager::money, GetParam().reward * static_cast<int>(n));
@@ -203,13 +203,13 @@ objects:
 TEST_F(SkidCheck, ASlipAtTheThresholdWithTheWaitRunOutPaysEitherWay) {
     game::DriftSelect::drifting = 2.0f;
     struct Case {
-        float v;   // sideways speed, m/s
+        float v;  // sideways speed, m/s
         bool pays;
     };
     const Case cases[] = {
-        {0.7f, true},    // right
-        {-0.7f, true},   // left: the magnitude counts
-        {0.2f, false},   // a small slip
+        {0.7f, true},   // right
+        {-0.7f, true},  // left: the magnitude counts
+        {0.2f, false},  // a small slip
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
@@ -243,7 +243,7 @@ TEST_F(SkidCheck, AWaitAboveZeroHoldsTheSoundAndAWheelOffTheGroundReadsNothing) 
     EXPECT_EQ(skid().skiddata->plays() - plays, 1u) << "held one step, then sounded";
     EXPECT_EQ(game::PlayerPrefsManager::money, 10);
     body().object().transform().setPosition({0, 5, 0});  // lifted clear of the ground
-    step(1.0f);  // the contact of the step before the lift is read once more
+    step(1.0f);                                          // the contact of the step before the lift is read once more
     skid().soundWait = 0.0f;
     const std::uint64_t inAir = skid().skiddata->plays();
     step(1.0f);

@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string name = plainName(std::string_view(input).substr(nameStart, lineEnd - nameStart));
         if (!name.empty() && lineEnd != std::string::npos && lineEnd < next) {
             const fs::path file = fx.scenes / "prefabs" / ("fz_" + name + ".yaml");
-            std::ofstream(file, std::ios::binary) << input.substr(lineEnd + 1, next == std::string::npos ? next : next - lineEnd - 1);
+            std::ofstream(file, std::ios::binary)
+                << input.substr(lineEnd + 1, next == std::string::npos ? next : next - lineEnd - 1);
             written.push_back(file);
         }
         at = next;

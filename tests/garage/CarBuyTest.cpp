@@ -10,10 +10,10 @@
 
 namespace {
 
-using garagetest::GarageTest;
 using game::CarBuy;
 using game::CarSelect;
 using game::PlayerPrefsManager;
+using garagetest::GarageTest;
 
 TEST_F(GarageTest, NivaCostsExactlyTenThousandAndOnlyOnce) {
     struct Case {

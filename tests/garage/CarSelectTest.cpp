@@ -8,8 +8,8 @@
 
 namespace {
 
-using garagetest::GarageTest;
 using game::CarSelect;
+using garagetest::GarageTest;
 
 TEST_F(GarageTest, CarouselStartsOnTheVazAndArrowsStopAtTheEnds) {
     startGarage();
@@ -32,10 +32,11 @@ TEST_F(GarageTest, CarouselStartsOnTheVazAndArrowsStopAtTheEnds) {
 }
 
 TEST_F(GarageTest, ThreeCarsLeaveBothArrowsUsableInTheMiddle) {
-    scene("three", "scene: three\nobjects:\n"
-                   "  - { name: C, components: [{ type: CarSelect, previousButton: /P, nextButton: /N }],\n"
-                   "      children: [{ name: A }, { name: B }, { name: X }] }\n"
-                   "  - { name: P, components: [{ type: Button }] }\n  - { name: N, components: [{ type: Button }] }\n");
+    scene("three",
+          "scene: three\nobjects:\n"
+          "  - { name: C, components: [{ type: CarSelect, previousButton: /P, nextButton: /N }],\n"
+          "      children: [{ name: A }, { name: B }, { name: X }] }\n"
+          "  - { name: P, components: [{ type: Button }] }\n  - { name: N, components: [{ type: Button }] }\n");
     start({"three"});
     frames(1);
     object("/C").getComponent<CarSelect>()->ChangeCar(1);

@@ -12,9 +12,10 @@ namespace {
 class AdminButton : public garagetest::GarageTest {};
 
 TEST_F(AdminButton, ShowsOnlyWithCheats) {
-    scene("g", "scene: g\nobjects:\n  - name: Admin\n    components:\n      - { type: Button, onClick: "
-               "[{ target: /Admin, call: Hack.onClickHack }] }\n      - { type: CheatsOnly }\n"
-               "      - { type: Hack, AdminButton: /Admin }\n");
+    scene("g",
+          "scene: g\nobjects:\n  - name: Admin\n    components:\n      - { type: Button, onClick: "
+          "[{ target: /Admin, call: Hack.onClickHack }] }\n      - { type: CheatsOnly }\n"
+          "      - { type: Hack, AdminButton: /Admin }\n");
     for (bool cheats : {false, true}) {
         SCOPED_TRACE(cheats);
         platform::Engine e({scenesDir(), {"g"}, 7, cheats});

@@ -36,8 +36,8 @@ using game::PlayerPrefsBoolCoolor;
 using game::PlayerPrefsManager;
 using platform::Color;
 
-const char* const kCameras[6] = {"CamLeftVaz", "CamLeftNiva", "CamFrontVaz", "CamFrontNiva", "CamSpoilerVaz",
-                                 "CamSpoilerNiva"};
+const char* const kCameras[6] = {"CamLeftVaz",   "CamLeftNiva",   "CamFrontVaz",
+                                 "CamFrontNiva", "CamSpoilerVaz", "CamSpoilerNiva"};
 
 /// The miniature garage with customize mode: six preview cameras (enabled as loaded, so the set-up has
 /// something to switch off), the main camera, the panels, the tool buttons on /Tools, the paint tool's buttons
@@ -156,16 +156,16 @@ TEST_F(CustomizeTest, EachToolOpensItsPanelAloneAndPicksItsView) {
         bool left, front, spoiler;  ///< The current car's cameras afterwards, from all on.
     };
     const Case cases[] = {
-        {"paint", [](CustomizeTest& t) { t.at<game::ColorButton>("/Tools").onClickColor(); }, "/ColorTool", true,
-         false, true},  // the paint tool leaves the spoiler camera alone
+        {"paint", [](CustomizeTest& t) { t.at<game::ColorButton>("/Tools").onClickColor(); }, "/ColorTool", true, false,
+         true},  // the paint tool leaves the spoiler camera alone
         {"plate", [](CustomizeTest& t) { t.at<game::CarNumberEdit>("/Tools").onClickCarNumber(); }, "/PlatePanel",
          false, true, false},
-        {"rims", [](CustomizeTest& t) { t.at<game::onClickDisk>("/Tools").onClickDiskk(); }, "/DiskPanel", true,
+        {"rims", [](CustomizeTest& t) { t.at<game::onClickDisk>("/Tools").onClickDiskk(); }, "/DiskPanel", true, false,
+         false},
+        {"stance", [](CustomizeTest& t) { t.at<game::onClickPeredok>("/Tools").ClickPeredok(); }, "/PeredokPanel", true,
          false, false},
-        {"stance", [](CustomizeTest& t) { t.at<game::onClickPeredok>("/Tools").ClickPeredok(); }, "/PeredokPanel",
-         true, false, false},
-        {"spoiler", [](CustomizeTest& t) { t.at<game::OnClickSpoiler>("/Tools").onClickSpoiler(); },
-         "/SpoilerPanel", false, false, true},
+        {"spoiler", [](CustomizeTest& t) { t.at<game::OnClickSpoiler>("/Tools").onClickSpoiler(); }, "/SpoilerPanel",
+         false, false, true},
     };
     const char* const panels[5] = {"/ColorTool", "/PlatePanel", "/DiskPanel", "/PeredokPanel", "/SpoilerPanel"};
     for (int car : {0, 1, 2}) {

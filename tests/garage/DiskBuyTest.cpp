@@ -11,12 +11,12 @@
 
 namespace {
 
-using garagetest::GarageTest;
 using game::CarSelect;
 using game::DiskBuy;
 using game::DiskChange;
 using game::PlayerPrefsDisk;
 using game::PlayerPrefsManager;
+using garagetest::GarageTest;
 
 TEST_F(GarageTest, RimThreeCostsExactlyTwoThousandOnEitherCar) {
     struct Case {

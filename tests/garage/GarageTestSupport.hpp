@@ -15,12 +15,17 @@ namespace garagetest {
 /// their carousel stand in for the driving scene's).
 inline std::string garageYaml(const std::string& extra = "", bool withShop = true) {
     std::string y = "scene: garage\nobjects:\n";
-    if (withShop) y += "  - name: Shop\n    components:\n      - { type: DiskGameObjects }\n      - { type: SpoilerGameObjects }\n";
-    if (withShop) y += "      - { type: CarBuy, PlayButton: /Play, CarBuyNiva: /BuyNiva, Customize: /Customize, "
-         "ColorTool: /ColorTool }\n";
-    if (withShop) y += "      - { type: DiskChange, priceDisk: /PriceDisk }\n      - { type: DiskBuy, PriceDisk: /PriceDisk }\n";
-    if (withShop) y += "      - { type: SpoilerChange, priceSpoiler: /PriceSpoiler }\n"
-         "      - { type: SpoilerBuy, priceSpoiler: /PriceSpoiler }\n      - { type: Play }\n";
+    if (withShop)
+        y +=
+            "  - name: Shop\n    components:\n      - { type: DiskGameObjects }\n      - { type: SpoilerGameObjects }\n";
+    if (withShop)
+        y += "      - { type: CarBuy, PlayButton: /Play, CarBuyNiva: /BuyNiva, Customize: /Customize, "
+             "ColorTool: /ColorTool }\n";
+    if (withShop)
+        y += "      - { type: DiskChange, priceDisk: /PriceDisk }\n      - { type: DiskBuy, PriceDisk: /PriceDisk }\n";
+    if (withShop)
+        y += "      - { type: SpoilerChange, priceSpoiler: /PriceSpoiler }\n"
+             "      - { type: SpoilerBuy, priceSpoiler: /PriceSpoiler }\n      - { type: Play }\n";
     y += "  - { name: Carousel, components: [{ type: CarSelect, previousButton: /Prev, nextButton: /Next }],\n"
          "      children: [\n";
     for (const char* car : {"Vaz", "Niva"}) {
@@ -37,7 +42,8 @@ inline std::string garageYaml(const std::string& extra = "", bool withShop = tru
         y += "      ] },\n";
     }
     y += "      ] }\n";
-    for (const char* b : {"Prev", "Next"}) y += std::string("  - { name: ") + b + ", components: [{ type: Button }] }\n";
+    for (const char* b : {"Prev", "Next"})
+        y += std::string("  - { name: ") + b + ", components: [{ type: Button }] }\n";
     y += "  - { name: Play }\n  - { name: BuyNiva, active: false }\n  - { name: Customize }\n  - { name: ColorTool }\n";
     y += "  - { name: PriceDisk, active: false }\n  - { name: PriceSpoiler, active: false }\n";
     return y + extra;

@@ -118,8 +118,7 @@ TEST_F(GarageWindow, ThePlateFieldTakesOnlyWhatAPlateCanShow) {
     EXPECT_EQ(field().text, "\u0130ZMIR-34-ABC") << "composed İ, no emoji or Arabic, 12 characters";
     EXPECT_GE(field().refusals, 2);
     frames(2);
-    EXPECT_NE(object("/Canvas/PlatePanel/Notice").getComponent<platform::Label>()->text, "")
-        << "the refusal is shown";
+    EXPECT_NE(object("/Canvas/PlatePanel/Notice").getComponent<platform::Label>()->text, "") << "the refusal is shown";
     const int coins = game::PlayerPrefsManager::money;
     tap("/Canvas/PlatePanel/CancelButton");
     EXPECT_FALSE(object("/Canvas/PlatePanel").activeSelf());

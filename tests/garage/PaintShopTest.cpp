@@ -127,10 +127,10 @@ TEST_F(PaintShopTest, BuyPaysFirstThenOwnsEveryColouredPaintSelected) {
     struct Case {
         const char* what;
         int car, coins;
-        int* selected;    ///< The one flag set before buying (null: none).
+        int* selected;      ///< The one flag set before buying (null: none).
         int* alreadyOwned;  ///< Owned beforehand (null: none).
         int coinsAfter;
-        int* owns;        ///< Owned afterwards (null: nothing new).
+        int* owns;  ///< Owned afterwards (null: nothing new).
     };
     const Case cases[] = {
         {"exactly 2000 buys red", 0, 2000, &B::isRed, nullptr, 0, &M::red},
@@ -141,7 +141,7 @@ TEST_F(PaintShopTest, BuyPaysFirstThenOwnsEveryColouredPaintSelected) {
         {"the Vaz's flag does not count on the Niva", 1, 2000, &B::isBlack, nullptr, 0, nullptr},
         {"another car index", 2, 5000, &B::isRed, nullptr, 5000, nullptr},
     };
-    int* const owned[8] = {&M::red, &M::black, &M::green, &M::yellow,
+    int* const owned[8] = {&M::red,     &M::black,     &M::green,     &M::yellow,
                            &M::redNiva, &M::blackNiva, &M::greenNiva, &M::yellowNiva};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,11 +198,10 @@ TEST_F(PaintShopTest, GarageStartShowsTheFirstSelectedPaintWhenOwnedElseWhite) {
             const bool niva = car == 1;
             const std::string n = niva ? "N" : "";
             const std::string o = niva ? "Niva" : "";
-            scene("garage", garagetest::garageYaml(std::string(kPaintYaml) +
-                                                  "  - name: Progress\n    components:\n"
-                                                  "      - { type: PlayerPrefsManager }\n"
-                                                  "      - { type: PlayerPrefsBoolCoolor }\n"
-                                                  "      - { type: PlayerPrefsDisk }\n"));
+            scene("garage", garagetest::garageYaml(std::string(kPaintYaml) + "  - name: Progress\n    components:\n"
+                                                                             "      - { type: PlayerPrefsManager }\n"
+                                                                             "      - { type: PlayerPrefsBoolCoolor }\n"
+                                                                             "      - { type: PlayerPrefsDisk }\n"));
             scene("next", "scene: next\nobjects: []\n");
             platform::Registry::instance().resetStatics();
             platform::store().setInt("IsGreen" + n, c.isGreen);

@@ -83,8 +83,8 @@ TEST_F(PlateTest, ConfirmNeedsMoreThanThePriceAndStoresAnyText) {
         bool bought;
     };
     const Case cases[] = {
-        {1999, "99-AA-999", false}, {2000, "99-AA-999", false}, {2001, "99-AA-999", true},
-        {2001, "", true},  // the empty text is stored as it is, not as the default
+        {1999, "99-AA-999", false},   {2000, "99-AA-999", false},
+        {2001, "99-AA-999", true},    {2001, "", true},  // the empty text is stored as it is, not as the default
         {1000000, "10-XY-010", true},
     };
     for (const Case& c : cases) {

@@ -9,8 +9,8 @@
 
 namespace {
 
-using garagetest::GarageTest;
 using game::CarSelect;
+using garagetest::GarageTest;
 
 TEST_F(GarageTest, PlayStoresWhatIsOnShowOnTheCurrentCarOnly) {
     struct Case {

@@ -11,12 +11,12 @@
 
 namespace {
 
-using garagetest::GarageTest;
 using game::CarSelect;
 using game::PlayerPrefsManager;
 using game::PlayerPrefsSpoiler;
 using game::SpoilerBuy;
 using game::SpoilerChange;
+using garagetest::GarageTest;
 
 TEST_F(GarageTest, SpoilerTwoCostsExactlyThreeThousandOnEitherCar) {
     struct Case {

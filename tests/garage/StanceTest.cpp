@@ -40,9 +40,13 @@ std::string garageStance() {
     return "scene: garage\nobjects:\n"
            "  - { name: Turntable, transform: { euler: [0, 30, 0] }, children: [\n"
            "      { name: Vaz, children: [{ name: Mount, transform: { scale: [0.1, 0.1, 0.1] }, children: [\n"
-           "        { name: aracdis, tag: aracdis, transform: { position: " + vec(kGarageVaz) + " } } ] }] },\n"
+           "        { name: aracdis, tag: aracdis, transform: { position: " +
+           vec(kGarageVaz) +
+           " } } ] }] },\n"
            "      { name: Niva, children: [{ name: Mount, transform: { scale: [0.01, 0.01, 0.01] }, children: [\n"
-           "        { name: aracdis, tag: aracdis, transform: { position: " + vec(kGarageNiva) + " } } ] }] } ] }\n"
+           "        { name: aracdis, tag: aracdis, transform: { position: " +
+           vec(kGarageNiva) +
+           " } } ] }] } ] }\n"
            "  - name: Panel\n    children:\n"
            "      - { name: Slider, components: [{ type: Slider, minValue: -20, maxValue: 20, onValueChanged: [\n"
            "          { target: /Panel/Slider, call: PeredokSlider.sliderSetting }] },\n"
@@ -53,13 +57,16 @@ std::string garageStance() {
 // The driving scene's shape: both cars with body and inside-camera holder, the body of the car not driven
 // switched off at creation (as the real scene does), the stance applied at first run.
 std::string drivingStance(bool withCams = true) {
-    std::string y = "scene: drive\nobjects:\n"
-                    "  - { name: Chosen, components: [{ type: ChosenCarBody, VazBody: /Vaz/Araba, NivaBody: "
-                    "/Niva/Araba }] }\n";
+    std::string y =
+        "scene: drive\nobjects:\n"
+        "  - { name: Chosen, components: [{ type: ChosenCarBody, VazBody: /Vaz/Araba, NivaBody: "
+        "/Niva/Araba }] }\n";
     for (auto [car, pos] : {std::pair{"Vaz", kDriveVaz}, std::pair{"Niva", kDriveNiva}}) {
-        y += std::string("  - { name: ") + car + ", transform: { euler: [0, 45, 0] }, children: [{ name: Araba, "
+        y += std::string("  - { name: ") + car +
+             ", transform: { euler: [0, 45, 0] }, children: [{ name: Araba, "
              "children: [\n      { name: Mount, transform: { scale: [0.1, 0.1, 0.1] }, children: [{ name: aracdis, "
-             "transform: { position: " + vec(pos) + " } }] }";
+             "transform: { position: " +
+             vec(pos) + " } }] }";
         if (withCams) y += ",\n      { name: Cam, children: [{ name: Inside }] }";
         y += " ] }] }\n";
     }
@@ -88,14 +95,10 @@ TEST_F(StanceTest, BandsPlaceTheBodyInGarageAndDrive) {
         std::optional<float> driveVazZ, driveNivaY, driveNivaZ;
     };
     const Case cases[] = {
-        {-3.0f, 7.24f, 72.8f, 7.24f, 1.0f, 0.2f},
-        {0.0f, 7.24f, 72.8f, 7.24f, 1.0f, 0.2f},
-        {2.0f, 7.24f, 72.8f, 7.24f, 1.0f, 0.2f},
-        {2.0001f, 7.1f, 71.0f, 7.1f, 2.0f, 0.6f},
-        {5.0f, 6.95f, 70.0f, 6.95f, 3.0f, 1.0f},
-        {6.0f, 6.95f, 70.0f, 6.95f, 3.0f, 1.0f},
-        {8.0f, 6.8f, 69.5f, 6.8f, 4.0f, 1.7f},
-        {9.0f, {}, {}, {}, {}, {}},
+        {-3.0f, 7.24f, 72.8f, 7.24f, 1.0f, 0.2f}, {0.0f, 7.24f, 72.8f, 7.24f, 1.0f, 0.2f},
+        {2.0f, 7.24f, 72.8f, 7.24f, 1.0f, 0.2f},  {2.0001f, 7.1f, 71.0f, 7.1f, 2.0f, 0.6f},
+        {5.0f, 6.95f, 70.0f, 6.95f, 3.0f, 1.0f},  {6.0f, 6.95f, 70.0f, 6.95f, 3.0f, 1.0f},
+        {8.0f, 6.8f, 69.5f, 6.8f, 4.0f, 1.7f},    {9.0f, {}, {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         for (int car : {0, 1}) {

@@ -137,14 +137,14 @@ TEST_F(PhysicsTest, CastsFindTheNearestColliderAndHonourTheFilter) {
     EXPECT_FALSE(physics::raycast(scene(), {0, 10, 0}, {0, -1, 0}, 1.0f));  // too short
 
     // A sphere sweep stops when its surface touches: its centre travels 0.5 less than a ray would.
-    auto sweep = physics::shapeCast(scene(), physics::CastShape::sphere(0.5f), {0, 10, 0}, {0, -1, 0}, 50.0f,
-                                    {&body, false});
+    auto sweep =
+        physics::shapeCast(scene(), physics::CastShape::sphere(0.5f), {0, 10, 0}, {0, -1, 0}, 50.0f, {&body, false});
     ASSERT_TRUE(sweep);
     EXPECT_NEAR(sweep->distance, 9.5f, 0.02f);
     EXPECT_NEAR(sweep->point.y, 0.0f, 0.02f);
     // A box sweep beside the body reaches the ground.
-    auto box = physics::shapeCast(scene(), physics::CastShape::box({0.5f, 0.25f, 0.5f}, Quat{}), {8, 5, 0},
-                                  {0, -1, 0}, 50.0f);
+    auto box =
+        physics::shapeCast(scene(), physics::CastShape::box({0.5f, 0.25f, 0.5f}, Quat{}), {8, 5, 0}, {0, -1, 0}, 50.0f);
     ASSERT_TRUE(box);
     EXPECT_NEAR(box->distance, 4.75f, 0.02f);
 }

@@ -20,13 +20,13 @@ TEST(WheelFrictionCurve, ValuesAtAndBetweenTheKnots) {
         float slip, value;
     };
     const Row rows[] = {
-        {0.0f, 0.0f},     // no slip, no force
-        {0.2f, 1.5f},     // half way up: 2u − u² = 0.75, times the stiffness
-        {0.4f, 2.0f},     // extremum
-        {-0.4f, 2.0f},    // the curve is even in the slip
-        {0.6f, 1.5f},     // half way down: 1 + (0.5 − 1)·0.5
-        {0.8f, 1.0f},     // asymptote
-        {3.0f, 1.0f},     // flat beyond it
+        {0.0f, 0.0f},   // no slip, no force
+        {0.2f, 1.5f},   // half way up: 2u − u² = 0.75, times the stiffness
+        {0.4f, 2.0f},   // extremum
+        {-0.4f, 2.0f},  // the curve is even in the slip
+        {0.6f, 1.5f},   // half way down: 1 + (0.5 − 1)·0.5
+        {0.8f, 1.0f},   // asymptote
+        {3.0f, 1.0f},   // flat beyond it
     };
     for (const Row& r : rows) EXPECT_NEAR(c.evaluate(r.slip), r.value, 1e-5f) << "slip " << r.slip;
     // Zero slope at both knots: the curve is flat to first order around them.
@@ -139,7 +139,8 @@ TEST_F(PhysicsTest, MotorDrivesBrakeStopsAndABrakedCartDoesNotJitter) {
     float maxSpin = 0;
     for (int i = 0; i < 250; ++i) {
         steps(1);
-        for (const char* path : kWheels) maxSpin = std::max(maxSpin, std::abs(get<WheelCollider>(path).angularVelocity()));
+        for (const char* path : kWheels)
+            maxSpin = std::max(maxSpin, std::abs(get<WheelCollider>(path).angularVelocity()));
     }
     EXPECT_EQ(maxSpin, 0.0f);
     EXPECT_LT(distance(obj("/Cart").transform().position(), stopped), 0.005f);

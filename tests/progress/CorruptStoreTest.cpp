@@ -44,9 +44,8 @@ TEST_P(CorruptStoreAtStart, IsMovedAsideAndTheGarageOpensEmpty) {
     // The old bytes are kept beside the new file, and one log line names both.
     std::vector<fs::path> aside;
     for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().rfind("progress.db.corrupt-", 0) == 0 &&
-            e.path().extension() != ".db-wal" && e.path().string().find("-wal") == std::string::npos &&
-            e.path().string().find("-shm") == std::string::npos)
+        if (e.path().filename().string().rfind("progress.db.corrupt-", 0) == 0 && e.path().extension() != ".db-wal" &&
+            e.path().string().find("-wal") == std::string::npos && e.path().string().find("-shm") == std::string::npos)
             aside.push_back(e.path());
     ASSERT_EQ(aside.size(), 1u);
     std::ifstream in(aside[0], std::ios::binary);

@@ -70,8 +70,10 @@ const Key kKeys[] = {
     {"PlayerPrefsSpoiler", "spoiler3N", "Spoiler3N", "UpdateSpoiler3N", 0, &game::PlayerPrefsSpoiler::spoiler3N},
     {"PlayerPrefsSpoiler", "spoiler4N", "Spoiler4N", "UpdateSpoiler4N", 0, &game::PlayerPrefsSpoiler::spoiler4N},
     {"PlayerPrefsSpoiler", "spoiler5N", "Spoiler5N", "UpdateSpoiler5N", 0, &game::PlayerPrefsSpoiler::spoiler5N},
-    {"PlayerPrefsSpoiler", "spoilerData", "SpoilerData", "UpdateSpoilerData", 0, &game::PlayerPrefsSpoiler::spoilerData},
-    {"PlayerPrefsSpoiler", "spoilerDataN", "SpoilerDataN", "UpdateSpoilerDataN", 0, &game::PlayerPrefsSpoiler::spoilerDataN},
+    {"PlayerPrefsSpoiler", "spoilerData", "SpoilerData", "UpdateSpoilerData", 0,
+     &game::PlayerPrefsSpoiler::spoilerData},
+    {"PlayerPrefsSpoiler", "spoilerDataN", "SpoilerDataN", "UpdateSpoilerDataN", 0,
+     &game::PlayerPrefsSpoiler::spoilerDataN},
 };
 
 /// The field as the registry (and so scripts) sees it.

@@ -64,16 +64,15 @@ TEST_F(CameraDraw, BoxSeenFromEachSideIsDrawn) {
     struct Case {
         Vec3 position, euler;
     } cases[] = {
-        {{0, 0, -5}, {0, 0, 0}},   {{0, 0, 5}, {0, 180, 0}}, {{5, 0, 0}, {0, -90, 0}},
-        {{-5, 0, 0}, {0, 90, 0}},  {{0, 5, 0}, {90, 0, 0}},  {{0, -5, 0}, {-90, 0, 0}},
+        {{0, 0, -5}, {0, 0, 0}},  {{0, 0, 5}, {0, 180, 0}}, {{5, 0, 0}, {0, -90, 0}},
+        {{-5, 0, 0}, {0, 90, 0}}, {{0, 5, 0}, {90, 0, 0}},  {{0, -5, 0}, {-90, 0, 0}},
     };
     s.box("Box", {}, {1, 1, 1}, "flatRed");
     Camera& cam = s.camera("Cam", {}, 0);
     for (const Case& c : cases) {
         cam.transform().localPosition = c.position;
         cam.transform().setLocalEulerAngles(c.euler);
-        EXPECT_GT(countRed(frame()), 300) << "camera at " << c.position.x << "," << c.position.y << ","
-                                          << c.position.z;
+        EXPECT_GT(countRed(frame()), 300) << "camera at " << c.position.x << "," << c.position.y << "," << c.position.z;
     }
 }
 
@@ -198,8 +197,8 @@ TEST_F(CameraDraw, CameraIntoRenderTextureLeavesTheScreenAlone) {
 TEST_F(CameraDraw, ThousandInstancesAreFewDrawCalls) {
     s.camera("Cam", {0, 10, -40}, 0);
     for (int i = 0; i < 1000; ++i)
-        s.box("B" + std::to_string(i), {static_cast<float>(i % 40) - 20, 0, static_cast<float>(i / 40)}, {0.5f, 0.5f, 0.5f},
-              i % 2 ? "red" : "blue");
+        s.box("B" + std::to_string(i), {static_cast<float>(i % 40) - 20, 0, static_cast<float>(i / 40)},
+              {0.5f, 0.5f, 0.5f}, i % 2 ? "red" : "blue");
     frame();
     EXPECT_LE(rs->stats().drawCalls, 12) << "boxes of one material share an instanced draw";
     EXPECT_GE(rs->stats().triangles, 1000 * 12 / 2);

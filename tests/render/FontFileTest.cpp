@@ -22,15 +22,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using rendertest::Bytes;
 using rendertest::be16;
 using rendertest::be32;
+using rendertest::Bytes;
+using rendertest::dropCharacter;
 using rendertest::put16;
 using rendertest::put32;
 using rendertest::record;
 using rendertest::table;
 using rendertest::unicodeMap;
-using rendertest::dropCharacter;
 
 /// Offset of glyph `g`'s data.
 std::size_t glyphAt(const Bytes& b, int g) {
@@ -68,8 +68,8 @@ protected:
     }
     std::string write(const std::string& name, const Bytes& bytes) {
         const fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return p.string();
     }
     std::vector<std::string> fontLines() const {
@@ -103,8 +103,8 @@ TEST_F(FontFiles, ADamagedFaceIsSkippedForTheNextWithOneLogLineAndNeverBaked) {
         {"no glyph table", [](Bytes& b) { b[record(b, "glyf")] = 'x'; }, "no 'glyf' table"},
         {"a character map format the rasteriser asserts on", [](Bytes& b) { put16(b, unicodeMap(b), 2); },
          "a character map of format 2"},
-        {"an outline longer than its glyph",
-         [](Bytes& b) { put16(b, glyphAt(b, glyphOf(b, U'A')), 0x7FFF); }, "the glyph of U+0041: its contour ends"},
+        {"an outline longer than its glyph", [](Bytes& b) { put16(b, glyphAt(b, glyphOf(b, U'A')), 0x7FFF); },
+         "the glyph of U+0041: its contour ends"},
         {"a composite that contains itself",
          [](Bytes& b) {
              const auto [c, g] = composite(b);
@@ -169,8 +169,8 @@ TEST_F(FontFiles, TheUsersFontFolderThroughTheFontConfigurationAndTheOverrideAre
               bytes.begin() + static_cast<std::ptrdiff_t>(glyf + len / 2), 0xFF);
     fs::create_directories(dir / "data/fonts");
     const std::string user = (dir / "data/fonts/DejaVuSans.ttf").string();
-    std::ofstream(user, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(user, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const std::string garbage = write("garbage.ttf", Bytes(64, 0x5A));
     const ScopedEnv env{{"HOME", dir.string()},
                         {"XDG_DATA_HOME", (dir / "data").string()},

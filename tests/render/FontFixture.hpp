@@ -56,7 +56,8 @@ inline std::size_t unicodeMap(const Bytes& b) {
 
 /// Takes one character out of the Unicode map: the first of a range above Latin-1 (that maps by a delta) for
 /// which `wanted` holds; the range starts one later. Returns the character, or 0.
-inline char32_t dropCharacter(Bytes& b, const std::function<bool(char32_t)>& wanted = [](char32_t) { return true; }) {
+inline char32_t dropCharacter(
+    Bytes& b, const std::function<bool(char32_t)>& wanted = [](char32_t) { return true; }) {
     const std::size_t sub = unicodeMap(b);
     if (be16(b, sub) == 4) {
         const std::size_t seg = be16(b, sub + 6) / 2, ends = sub + 14, starts = ends + 2 * seg + 2;
@@ -80,7 +81,6 @@ inline char32_t dropCharacter(Bytes& b, const std::function<bool(char32_t)>& wan
     }
     return 0;
 }
-
 
 /// Takes `c` out of a format-12 Unicode map (the rasteriser's), with the rest of its group after it. False when
 /// the map is of another format or has no group with `c`.
@@ -115,7 +115,8 @@ public:
         }
     }
     ~ScopedEnv() {
-        for (const auto& [name, value] : m_old) value ? (void)::setenv(name, value->c_str(), 1) : (void)::unsetenv(name);
+        for (const auto& [name, value] : m_old)
+            value ? (void)::setenv(name, value->c_str(), 1) : (void)::unsetenv(name);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;

@@ -191,7 +191,7 @@ TEST_F(GuiDraw, DraggingTheOnScreenWheelSteers) {
     input().reset();
     SteeringWheel& w = s.add("Wheel").addComponent<SteeringWheel>();
     w.x = 100, w.y = 600, w.width = 400, w.height = 400;  // centre (300, 800) ref = (150, 400) px
-    rs->setPointer(150, 310, true);  // top of the wheel
+    rs->setPointer(150, 310, true);                       // top of the wheel
     frame();
     rs->setPointer(240, 400, true);  // dragged round to the right side: a quarter turn clockwise
     frame("gui_wheel");

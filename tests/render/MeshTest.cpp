@@ -31,10 +31,10 @@ void expectConsistent(const MeshData& m, const char* what) {
 float volume(const MeshData& m) {
     float v = 0;
     for (std::size_t t = 0; t < m.indices.size(); t += 3)
-        v += dot(at(m.positions, m.indices[t]), cross(at(m.positions, m.indices[t + 1]), at(m.positions, m.indices[t + 2])));
+        v += dot(at(m.positions, m.indices[t]),
+                 cross(at(m.positions, m.indices[t + 1]), at(m.positions, m.indices[t + 2])));
     return v / 6.0f;
 }
-
 
 TEST(MeshShapes, ClosedShapesFaceOutwardsAndHoldTheirVolume) {
     struct Case {
@@ -43,9 +43,17 @@ TEST(MeshShapes, ClosedShapesFaceOutwardsAndHoldTheirVolume) {
         float expectedVolume;
         float tolerance;
     } cases[] = {
-        {"box 2x3x4", [](Mesh& m) { m.shape = MeshShape::Box, m.size = {2, 3, 4}; }, 24.0f, 1e-3f},
+        {"box 2x3x4",
+         [](Mesh& m) {
+             m.shape = MeshShape::Box, m.size = {2, 3, 4};
+         },
+         24.0f, 1e-3f},
         // Half of the 2x1x4 box.
-        {"wedge", [](Mesh& m) { m.shape = MeshShape::Wedge, m.size = {2, 1, 4}; }, 4.0f, 1e-3f},
+        {"wedge",
+         [](Mesh& m) {
+             m.shape = MeshShape::Wedge, m.size = {2, 1, 4};
+         },
+         4.0f, 1e-3f},
         // With many sides the polygon's area approaches pi r^2.
         {"cylinder", [](Mesh& m) { m.shape = MeshShape::Cylinder, m.radius = 1, m.height = 2, m.segments = 256; },
          2 * 3.14159265f, 0.01f},

@@ -61,8 +61,7 @@ TEST_F(Showcase, SceneFileDrawsTheCarTheSkyAndTheWidgetsAtEveryQuality) {
         EXPECT_EQ(img.width, 1280);
         EXPECT_GT(count(img, [](const std::uint8_t* p) { return p[0] > 120 && p[1] < 50 && p[2] < 50; }), 2000)
             << "red paint at quality " << level;
-        EXPECT_GT(count(img, [](const std::uint8_t* p) { return p[2] > 150 && p[2] > p[0] + 30; }), 5000)
-            << "blue sky";
+        EXPECT_GT(count(img, [](const std::uint8_t* p) { return p[2] > 150 && p[2] > p[0] + 30; }), 5000) << "blue sky";
         EXPECT_GT(count(img, [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 100 && p[1] < 180 && p[2] < 60; }),
                   1000)
             << "the amber Play button";

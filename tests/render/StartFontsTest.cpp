@@ -29,8 +29,8 @@ TEST(StartFonts, AWidgetFaceLackingALetterOfTheCatalogueIsPassedOver) {
     rendertest::Bytes bytes = *bold.data;
     ASSERT_TRUE(rendertest::dropFrom(bytes, dropped));
     const std::string file = testing::TempDir() + "lacking-bold.ttf";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
     // A fresh process knows no text before the start loads the catalogue.
     for (int i = 0; i < platform::Messages::kLanguageCount; ++i) platform::messages().set(i, {});

@@ -18,8 +18,8 @@ TEST(FontAtlas, CoversTheGameLanguages) {
     FontAtlas atlas;
     ASSERT_EQ(atlas.load(file), "");
     // English, Azerbaijani and Turkish letters, Cyrillic (Russian) and the dashes of number plates.
-    for (char32_t c : {U'A', U'z', U'0', U'-', U'ə', U'Ə', U'İ', U'ı', U'ş', U'ğ', U'ü', U'ö', U'ç', U'Ж', U'щ', U'ё',
-                       U'Я', U'—'})
+    for (char32_t c :
+         {U'A', U'z', U'0', U'-', U'ə', U'Ə', U'İ', U'ı', U'ş', U'ğ', U'ü', U'ö', U'ç', U'Ж', U'щ', U'ё', U'Я', U'—'})
         EXPECT_TRUE(atlas.has(c)) << static_cast<std::uint32_t>(c);
 }
 
@@ -46,7 +46,9 @@ TEST(FontAtlas, LayoutCountsCharactersNotBytesAndAligns) {
 TEST(FontAtlas, Utf8DecodingMarksBrokenBytes) {
     EXPECT_EQ(decodeUtf8("Aə"), (std::vector<char32_t>{U'A', U'ə'}));
     EXPECT_EQ(decodeUtf8("\xC3"), (std::vector<char32_t>{0xFFFD}));
-    EXPECT_EQ(decodeUtf8("\xFF" "a"), (std::vector<char32_t>{0xFFFD, U'a'}));
+    EXPECT_EQ(decodeUtf8("\xFF"
+                         "a"),
+              (std::vector<char32_t>{0xFFFD, U'a'}));
 }
 
 /// A black plate text facing a camera 2 m away that draws into a white 400 × 200 px texture.

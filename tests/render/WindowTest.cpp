@@ -312,8 +312,8 @@ TEST_F(Window, ResizingAndFullscreenKeepDrawingTheSceneAndTheWidgets) {
     const struct { int w, h; } sizes[] = {{1024, 600}, {640, 360}, {1200, 700}, {700, 700}, {1280, 720}};
     for (const auto& size : sizes) {
         SDL_SetWindowSize(w, size.w, size.h);
-        ASSERT_TRUE(reachSize(*rs, s.engine(), size.w, size.h)) << size.w << "x" << size.h << ": the window is "
-                                                                  << rs->width() << "x" << rs->height();
+        ASSERT_TRUE(reachSize(*rs, s.engine(), size.w, size.h))
+            << size.w << "x" << size.h << ": the window is " << rs->width() << "x" << rs->height();
         frames(3);
         Image img;
         ASSERT_TRUE(rs->readFrame(img));

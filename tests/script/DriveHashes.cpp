@@ -26,7 +26,7 @@ std::string inputsAt(int s) {
     if (s == 14) return "axis Horizontal -0.8\n";
     if (s == 20) return "axis Horizontal 1\nhold brake\n";  // a slide
     if (s == 23) return "release brake\naxis Horizontal -1\n";
-    if (s == 30) return "axis Horizontal 0\naxis Vertical 0\n";  // coast
+    if (s == 30) return "axis Horizontal 0\naxis Vertical 0\n";     // coast
     if (s == 36) return "axis Vertical -1\naxis Horizontal 0.6\n";  // reverse
     if (s == 42) return "axis Vertical 1\naxis Horizontal -0.4\n";
     if (s == 50) return "axis Horizontal 0.9\n";
@@ -34,8 +34,7 @@ std::string inputsAt(int s) {
 }
 
 bool runLines(platform::Runtime& rt, const std::string& lines, int second, std::string& error) {
-    const platform::Scenario step =
-        platform::Scenario::parse(lines, "drive@" + std::to_string(second) + "s", error);
+    const platform::Scenario step = platform::Scenario::parse(lines, "drive@" + std::to_string(second) + "s", error);
     if (!error.empty()) return false;
     return step.run(rt, error);
 }

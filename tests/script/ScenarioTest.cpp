@@ -95,11 +95,30 @@ TEST(ScenarioVerbs, TheDocsShowTheVerbTableAsItIs) {
 /// optional one both given and left out.
 std::vector<std::string> samplesOf(std::string token) {
     static const std::vector<std::pair<std::string, std::string>> samples = {
-        {"KEY", "Money"}, {"N", "3"}, {"INDEX", "2"}, {"S", "0.5"}, {"X", "0.5"}, {"Y", "-1"}, {"Z", "_"},
-        {"R", "1"}, {"G", "0"}, {"B", "0.5"}, {"A", "1"}, {"TARGET", "/Canvas/Play"}, {"ARG", "1"},
-        {"NAME", "roads"}, {"Class.op", "CarSelect.onClickNext"}, {"Class.field", "PlayerPrefsManager.money"},
-        {"OP", "<="}, {"VALUE", "10"}, {"PATH", "screenshot.png"}, {"\"T\"", "\"a b\""}, {"\"TEXT\"", "\"a b\""},
-        {"\"SUFFIX\"", "\" b\""}, {"\"ERROR\"", "\"no fill\""}, {"\"LINE\"", "\"[ads] shown\""}};
+        {"KEY", "Money"},
+        {"N", "3"},
+        {"INDEX", "2"},
+        {"S", "0.5"},
+        {"X", "0.5"},
+        {"Y", "-1"},
+        {"Z", "_"},
+        {"R", "1"},
+        {"G", "0"},
+        {"B", "0.5"},
+        {"A", "1"},
+        {"TARGET", "/Canvas/Play"},
+        {"ARG", "1"},
+        {"NAME", "roads"},
+        {"Class.op", "CarSelect.onClickNext"},
+        {"Class.field", "PlayerPrefsManager.money"},
+        {"OP", "<="},
+        {"VALUE", "10"},
+        {"PATH", "screenshot.png"},
+        {"\"T\"", "\"a b\""},
+        {"\"TEXT\"", "\"a b\""},
+        {"\"SUFFIX\"", "\" b\""},
+        {"\"ERROR\"", "\"no fill\""},
+        {"\"LINE\"", "\"[ads] shown\""}};
     std::vector<std::string> out;
     const bool optional = token.front() == '[';
     if (optional) token = token.substr(1, token.size() - 2);

@@ -69,7 +69,9 @@ const std::vector<CodeText>& codeTexts() {
         {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text", {{"item", "@rims.rim6"}, {"price", "2000"}}},
         {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text", {{"item", "@spoilers.spoiler5"}, {"price", "3000"}}},
         {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text", {{"item", "@spoilers.none"}, {"price", "3000"}}},
-        {"shop.bought", "mainmenu", "/Canvas/ShopMessage/Text",
+        {"shop.bought",
+         "mainmenu",
+         "/Canvas/ShopMessage/Text",
          {{"item", "@item.plate"}, {"plate", "WWWWWWWWWWWW"}, {"price", "2000"}}},
         {"plate.refused", "mainmenu", "/Canvas/PlatePanel/Notice", {{"chars", "U+1F600 U+000A"}}},
         // The video ad's countdown (a video of up to 99 s), its end and its close button.
@@ -86,16 +88,24 @@ const std::vector<CodeText>& codeTexts() {
         {"progress.diskFull", "mainmenu", "/Canvas/ProgressBanner/Box/Message", {}},
         {"progress.saveFailed", "mainmenu", "/Canvas/ProgressBanner/Box/Message", {}},
         {"progress.otherCopyDetail", "mainmenu", "/Canvas/ProgressBanner/Box/Detail", {}},
-        {"progress.movedAsideDetail", "mainmenu", "/Canvas/ProgressBanner/Box/Detail",
+        {"progress.movedAsideDetail",
+         "mainmenu",
+         "/Canvas/ProgressBanner/Box/Detail",
          {{"file", "progress.db.corrupt-20261226T013000-2"}}},
-        {"progress.salvagedDetail", "mainmenu", "/Canvas/ProgressBanner/Box/Detail",
+        {"progress.salvagedDetail",
+         "mainmenu",
+         "/Canvas/ProgressBanner/Box/Detail",
          {{"file", "progress.db.corrupt-20261226T013000-2"}}},
         {"progress.notWritableDetail", "mainmenu", "/Canvas/ProgressBanner/Box/Detail", {}},
-        {"progress.seeLog", "mainmenu", "/Canvas/ProgressBanner/Box/Detail",
+        {"progress.seeLog",
+         "mainmenu",
+         "/Canvas/ProgressBanner/Box/Detail",
          {{"log", "/home/player/.local/state/driftgarage/driftgarage.log"}}},
         {"progress.diskFullDetail", "mainmenu", "/Canvas/ProgressBanner/Box/Detail", {}},
         {"progress.saveFailedDetail", "mainmenu", "/Canvas/ProgressBanner/Box/Detail", {}},
-        {"progress.folder", "mainmenu", "/Canvas/ProgressBanner/Box/Folder",
+        {"progress.folder",
+         "mainmenu",
+         "/Canvas/ProgressBanner/Box/Folder",
          {{"folder", "/home/player/.local/share/driftgarage"}}},
         // The window and sound settings, in the garage's panel and the pause menu's (the volume at its widest).
         {"settings.display.window", "mainmenu", "/Canvas/SettingsPanel/Extras/DisplayButton/Text", {}},
@@ -146,14 +156,17 @@ protected:
         for (auto* f : s.componentsOfType<platform::InputField>())
             if (!f->placeholderKey.empty()) s_places[f->placeholderKey].push_back(placeOf(scene, *f, f->fontSize));
         for (auto* t : s.componentsOfType<platform::Text3D>())
-            if (!t->textKey.empty()) s_places[t->textKey].push_back({scene + ":" + t->object().path(), t->maxWidth, 0,
-                                                                     t->characterSize, true});
+            if (!t->textKey.empty())
+                s_places[t->textKey].push_back(
+                    {scene + ":" + t->object().path(), t->maxWidth, 0, t->characterSize, true});
         for (const CodeText& c : codeTexts()) {
             if (c.scene != scene) continue;
             platform::Object* o = s.findByPath(c.path);
             ASSERT_NE(o, nullptr) << c.path;
-            if (auto* l = o->getComponent<platform::Label>()) s_codePlaces.push_back({&c, placeOf(scene, *l, l->fontSize)});
-            else if (auto* b = o->getComponent<platform::Button>()) s_codePlaces.push_back({&c, placeOf(scene, *b, b->fontSize)});
+            if (auto* l = o->getComponent<platform::Label>())
+                s_codePlaces.push_back({&c, placeOf(scene, *l, l->fontSize)});
+            else if (auto* b = o->getComponent<platform::Button>())
+                s_codePlaces.push_back({&c, placeOf(scene, *b, b->fontSize)});
             else ADD_FAILURE() << c.path << " is neither a label nor a button";
         }
     }
@@ -166,7 +179,8 @@ protected:
                 if (!*name) continue;
                 const std::string value = arg[0] == '@' ? messages().text(arg + 1, lang) : arg;
                 const std::string ph = std::string("{") + name + "}";
-                for (auto at = out.find(ph); at != std::string::npos; at = out.find(ph)) out.replace(at, ph.size(), value);
+                for (auto at = out.find(ph); at != std::string::npos; at = out.find(ph))
+                    out.replace(at, ph.size(), value);
             }
         for (auto [name, arg] : c.args)
             if (!*name) out += arg;  // appended by the game
@@ -210,7 +224,8 @@ TEST_F(CatalogueTest, EveryTextFitsItsWidgetWithGlyphsTheFontHas) {
     ASSERT_EQ(world.load(platform::findFontFile(false)), "");
 
     auto check = [&](const std::string& key, int lang, const std::string& text, const Place& p) {
-        const std::string what = std::string(Messages::languageCode(lang)) + " " + key + " \"" + text + "\" at " + p.where;
+        const std::string what =
+            std::string(Messages::languageCode(lang)) + " " + key + " \"" + text + "\" at " + p.where;
         if (p.text3d) {
             for (char32_t c : platform::decodeUtf8(text))
                 EXPECT_TRUE(world.has(c)) << what << ": the 3D font has no " << hex(c);

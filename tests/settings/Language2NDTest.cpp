@@ -46,7 +46,7 @@ TEST_F(DriveModeLabels, FollowTheGarageLanguageFromCreation) {
         {1, {"Normal", "Avtosh", "2 Təkər"}},
         {2, {"Normal", "Drift", "2 Teker"}},
         {3, {"Нормальный", "Дрифт", "На двух колесах"}},
-        {4, {"n", "d", "w"}},   // no texts for this index: the scene's stay
+        {4, {"n", "d", "w"}},  // no texts for this index: the scene's stay
         {-1, {"n", "d", "w"}},
     };
     scene("modes", kScene);

@@ -52,7 +52,8 @@ protected:
     Texts labels() {
         Texts t;
         const char* names[] = {"Quality", "Controls", "Low", "Med", "High"};
-        for (int i = 0; i < 5; ++i) t[i] = object(std::string("/Labels/") + names[i]).getComponent<platform::Label>()->text;
+        for (int i = 0; i < 5; ++i)
+            t[i] = object(std::string("/Labels/") + names[i]).getComponent<platform::Label>()->text;
         return t;
     }
     platform::Dropdown& dropdown() { return *object("/Language").getComponent<platform::Dropdown>(); }

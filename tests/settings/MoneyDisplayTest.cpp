@@ -25,10 +25,10 @@ TEST_F(CoinDisplay, CaptionColonAndCoinsFromTheFirstFrame) {
         const char* caption;
     };
     const Case cases[] = {
-        {"Coins", "Coins"},           // no colon: ": " and the coins are added
-        {"", ""},                     // empty: ": " and the coins
-        {"Coins: 17", "Coins"},       // a stale number from the scene is replaced
-        {"Total:: x", "Total"},       // cut at the first colon
+        {"Coins", "Coins"},      // no colon: ": " and the coins are added
+        {"", ""},                // empty: ": " and the coins
+        {"Coins: 17", "Coins"},  // a stale number from the scene is replaced
+        {"Total:: x", "Total"},  // cut at the first colon
         {"Монеты", "Монеты"},
     };
     for (const Case& c : cases) {
@@ -54,8 +54,9 @@ namespace {
 
 // The label is the behaviour's own: taken at first run, so a scene file cannot name one.
 TEST_F(CoinDisplay, ASceneFileCannotSetTheLabelItTakesItself) {
-    scene("coins", "scene: coins\nobjects:\n  - name: Coins\n    components:\n      - { type: Label, text: Coins }\n"
-                   "      - { type: MoneyDisplay, text: /Coins }\n");
+    scene("coins",
+          "scene: coins\nobjects:\n  - name: Coins\n    components:\n      - { type: Label, text: Coins }\n"
+          "      - { type: MoneyDisplay, text: /Coins }\n");
     const std::string err = tryStart({"coins"});
     EXPECT_NE(err.find("MoneyDisplay.text: is set by the behaviour itself"), std::string::npos) << err;
 }

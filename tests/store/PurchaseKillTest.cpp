@@ -41,7 +41,9 @@ public:
     KillingStore(std::unique_ptr<platform::Store> inner, int killAfter)
         : m_inner(std::move(inner)), m_killAfter(killAfter) {}
     int getInt(std::string_view key, int def) const override { return m_inner->getInt(key, def); }
-    std::string getText(std::string_view key, std::string_view def) const override { return m_inner->getText(key, def); }
+    std::string getText(std::string_view key, std::string_view def) const override {
+        return m_inner->getText(key, def);
+    }
     bool hasKey(std::string_view key) const override { return m_inner->hasKey(key); }
     void setInt(std::string_view key, int value) override { m_inner->setInt(key, value); }
     void setText(std::string_view key, std::string_view value) override { m_inner->setText(key, value); }
@@ -97,34 +99,43 @@ protected:
     }
     std::vector<PurchaseCase> purchases() {
         return {
-            {"Paint", {{"Money", "5000", "3000"}, {"Red", "0", "1"}},
+            {"Paint",
+             {{"Money", "5000", "3000"}, {"Red", "0", "1"}},
              [this] {
                  game::CarSelect::currentCar = 0;
                  game::PlayerPrefsBoolCoolor::isRed = 1;  // red on show
                  at<game::BuyColor>("/Paint").Buy();
              }},
-            {"Rim", {{"Money", "5000", "3000"}, {"Disk3", "0", "1"}},
+            {"Rim",
+             {{"Money", "5000", "3000"}, {"Disk3", "0", "1"}},
              [this] {
                  game::CarSelect::currentCar = 0;
                  at<game::DiskChange>("/Shop").onClickButton3();
                  at<game::DiskBuy>("/Shop").onClickBuy();
              }},
-            {"Spoiler", {{"Money", "5000", "2000"}, {"Spoiler2N", "0", "1"}},
+            {"Spoiler",
+             {{"Money", "5000", "2000"}, {"Spoiler2N", "0", "1"}},
              [this] {
                  game::CarSelect::currentCar = 1;
                  at<game::SpoilerChange>("/Shop").OnClickButton2();
                  at<game::SpoilerBuy>("/Shop").onClickBuy();
              }},
-            {"Niva", {{"Money", "12000", "2000"}, {"Niva", "0", "1"}},
+            {"Niva",
+             {{"Money", "12000", "2000"}, {"Niva", "0", "1"}},
              [this] {
                  game::CarSelect::currentCar = 1;
                  at<game::CarBuy>("/Shop").onClickBuy();
              }},
-            {"Plate", {{"Money", "5000", "3000"}, {"Plate", "OLD-11", "NEW-77"}},
+            {"Plate",
+             {{"Money", "5000", "3000"}, {"Plate", "OLD-11", "NEW-77"}},
              [this] { at<game::DoneInput>("/Panel/Confirm").DoneClickNumberPlate(); }},
             {"Reset",
-             {{"Money", "5000", "0"}, {"Niva", "1", "0"}, {"Red", "1", "0"}, {"BlackNiva", "1", "0"},
-              {"Disk2", "1", "0"}, {"Disk5N", "1", "0"}},
+             {{"Money", "5000", "0"},
+              {"Niva", "1", "0"},
+              {"Red", "1", "0"},
+              {"BlackNiva", "1", "0"},
+              {"Disk2", "1", "0"},
+              {"Disk5N", "1", "0"}},
              [this] { at<game::ResetTest>("/Reset").ResettTest(); }},
         };
     }
@@ -137,8 +148,13 @@ void setMirror(const Change& c, bool after) {
         M::plateNumber = v;
         return;
     }
-    int* const fields[] = {&M::money, &M::test1, &M::red, &M::blackNiva, &game::PlayerPrefsDisk::disk3,
-                           &game::PlayerPrefsDisk::disk2, &game::PlayerPrefsDisk::disk5N,
+    int* const fields[] = {&M::money,
+                           &M::test1,
+                           &M::red,
+                           &M::blackNiva,
+                           &game::PlayerPrefsDisk::disk3,
+                           &game::PlayerPrefsDisk::disk2,
+                           &game::PlayerPrefsDisk::disk5N,
                            &game::PlayerPrefsSpoiler::spoiler2N};
     const char* const keys[] = {"Money", "Niva", "Red", "BlackNiva", "Disk3", "Disk2", "Disk5N", "Spoiler2N"};
     for (std::size_t i = 0; i < std::size(keys); ++i) {

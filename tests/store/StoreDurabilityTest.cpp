@@ -121,8 +121,7 @@ TEST(StoreDurabilityTest, KilledWriterLosesNoAcknowledgedSave) {
         while (read != ReadResult::End && Clock::now() < killAt) read = readAcks(writer.acks, killAt, buffer, acks);
         kill(writer.pid, SIGKILL);
         // Take what it wrote before it died.
-        while (readAcks(writer.acks, Clock::now() + std::chrono::seconds(10), buffer, acks) == ReadResult::Data) {
-        }
+        while (readAcks(writer.acks, Clock::now() + std::chrono::seconds(10), buffer, acks) == ReadResult::Data) {}
         close(writer.acks);
         int status = 0;
         ASSERT_EQ(waitpid(writer.pid, &status, 0), writer.pid);

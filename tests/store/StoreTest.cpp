@@ -96,7 +96,8 @@ TEST_P(StoreSemanticsTest, KeysAreCaseSensitive) {
     const std::vector<std::string> keys = {"Money", "money", "MONEY", "ə", "Ə", "Деньги", "деньги"};
     for (std::size_t i = 0; i < keys.size(); ++i) store().setInt(keys[i], static_cast<int>(i) + 1);
     reload();
-    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store().getInt(keys[i], 0), static_cast<int>(i) + 1) << keys[i];
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(store().getInt(keys[i], 0), static_cast<int>(i) + 1) << keys[i];
     EXPECT_FALSE(store().hasKey("mOney"));
 }
 
@@ -108,15 +109,15 @@ TEST_P(StoreSemanticsTest, KeysAndValuesRoundTripByteForByte) {
         std::string textValue;
     };
     const std::vector<Case> cases = {
-        {"Plate", true, 0, "Ə-AZ-777"},                                    // Latin-Extended letters
-        {"Номер", true, 0, "Привет, мир"},                                 // Cyrillic key and value
-        {"it's", true, 0, "say \"hi\"; it's"},                             // quotes of both kinds
+        {"Plate", true, 0, "Ə-AZ-777"},                                       // Latin-Extended letters
+        {"Номер", true, 0, "Привет, мир"},                                    // Cyrillic key and value
+        {"it's", true, 0, "say \"hi\"; it's"},                                // quotes of both kinds
         {"'); DROP TABLE prefs; --", true, 0, "x'); DELETE FROM prefs; --"},  // SQL as a key and a value
-        {"%_*?", true, 0, "%"},                                            // LIKE and glob wildcards
-        {"", true, 0, ""},                                                 // empty key, empty text
-        {std::string("a\0b", 3), true, 0, std::string("\0\0z", 3)},       // embedded NUL bytes
-        {"a", true, 0, std::string(20000, 'w')},                           // a text longer than a page
-        {"Min", false, INT_MIN, ""},                                       // integer extremes
+        {"%_*?", true, 0, "%"},                                               // LIKE and glob wildcards
+        {"", true, 0, ""},                                                    // empty key, empty text
+        {std::string("a\0b", 3), true, 0, std::string("\0\0z", 3)},           // embedded NUL bytes
+        {"a", true, 0, std::string(20000, 'w')},                              // a text longer than a page
+        {"Min", false, INT_MIN, ""},                                          // integer extremes
         {"Max", false, INT_MAX, ""},
         {"Negative", false, -30, ""},
     };
@@ -150,7 +151,8 @@ protected:
         std::vector<std::string> names;
         for (const std::string& name : namesStartingWith(folder(), "store.db.corrupt-")) {
             const auto ends = [&name](const std::string& suffix) {
-                return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+                return name.size() > suffix.size() &&
+                       name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
             };
             if (!ends("-wal") && !ends("-shm") && !ends("-journal")) names.push_back(name);
         }
@@ -500,14 +502,16 @@ void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
 
 const TableCase kTableCases[] = {
     {"Missing", "DROP TABLE prefs", {}},
-    {"OtherColumns", "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('Money', '7')",
+    {"OtherColumns",
+     "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('Money', '7')",
      {}},
     // Our columns without the key: every save would fail on it. The first of two values of a key is kept.
     {"NoKey",
      "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, kind INTEGER, ival INTEGER, tval TEXT);"
      "INSERT INTO prefs VALUES('Money', 0, 5000, NULL), ('Money', 0, 9, NULL), ('Plate', 1, NULL, 'KEEP-ME')",
      {"Money", "Plate"}},
-    {"AView", "DROP TABLE prefs; CREATE VIEW prefs AS SELECT 'Money' AS key, 0 AS kind, 5000 AS ival, NULL AS tval",
+    {"AView",
+     "DROP TABLE prefs; CREATE VIEW prefs AS SELECT 'Money' AS key, 0 AS kind, 5000 AS ival, NULL AS tval",
      {"Money"}},
 };
 

@@ -242,9 +242,17 @@ TEST_F(Controls, AWidgetDrawnOverAControlKeepsThePointerFromIt) {
         std::function<void(Object&)> make;
         bool passes;
     } cases[] = {
-        {"a dimmed menu", [](Object& o) { o.addComponent<Panel>().color = {0, 0, 0, 0.6f}; }, false},
+        {"a dimmed menu",
+         [](Object& o) {
+             o.addComponent<Panel>().color = {0, 0, 0, 0.6f};
+         },
+         false},
         {"a button", [](Object& o) { o.addComponent<Button>(); }, false},
-        {"a see-through box", [](Object& o) { o.addComponent<Panel>().color = {0, 0, 0, 0}; }, true},
+        {"a see-through box",
+         [](Object& o) {
+             o.addComponent<Panel>().color = {0, 0, 0, 0};
+         },
+         true},
         {"a label", [](Object& o) { o.addComponent<Label>(); }, true},
     };
     for (const Case& c : cases) {

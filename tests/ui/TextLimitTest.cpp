@@ -15,13 +15,13 @@ TEST(TextLimit, CutPositionCountsCodePoints) {
         int limit;
         std::size_t expected;  ///< Bytes kept.
     } cases[] = {
-        {"00-JJ-000", 12, 9},                  // short enough: all of it
-        {"ABCDEFGHIJKLMN", 12, 12},            // ASCII: one byte a character
-        {"АБВГДЕЖЗИЙКЛМН", 12, 24},            // Cyrillic: two bytes a letter, still 12 letters
-        {"əəəəəəəəəəəəə", 12, 24},             // ə (U+0259) as well
-        {"€€€€€€€€€€€€€", 12, 36},             // three-byte characters
-        {"AБ€", 2, 3},                         // mixed widths
-        {"anything at all", 0, 15},            // 0 = no limit
+        {"00-JJ-000", 12, 9},        // short enough: all of it
+        {"ABCDEFGHIJKLMN", 12, 12},  // ASCII: one byte a character
+        {"АБВГДЕЖЗИЙКЛМН", 12, 24},  // Cyrillic: two bytes a letter, still 12 letters
+        {"əəəəəəəəəəəəə", 12, 24},   // ə (U+0259) as well
+        {"€€€€€€€€€€€€€", 12, 36},   // three-byte characters
+        {"AБ€", 2, 3},               // mixed widths
+        {"anything at all", 0, 15},  // 0 = no limit
         {"", 12, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8CutPosition(c.text, c.limit), c.expected) << c.text;

@@ -14,18 +14,18 @@ using platform::toNfc;
 
 TEST(Unicode, NfcComposesTheLettersOfTheGamesLanguages) {
     const std::pair<const char*, const char*> cases[] = {
-        {"e\u0301", "\u00e9"},                // é
-        {"I\u0307", "\u0130"},                // Turkish İ
-        {"s\u0327", "\u015f"},                // ş
-        {"u\u0308\u0304", "\u01d6"},          // ǖ: ü, then its macron
-        {"\u0418\u0306", "\u0419"},           // Й
-        {"\u0415\u0308", "\u0401"},           // Ё
+        {"e\u0301", "\u00e9"},        // é
+        {"I\u0307", "\u0130"},        // Turkish İ
+        {"s\u0327", "\u015f"},        // ş
+        {"u\u0308\u0304", "\u01d6"},  // ǖ: ü, then its macron
+        {"\u0418\u0306", "\u0419"},   // Й
+        {"\u0415\u0308", "\u0401"},   // Ё
         // ậ is outside the drawn letters: the circumflex composes, the dot below stays a mark, in either order.
         {"a\u0323\u0302", "\u00e2\u0323"},
         {"a\u0302\u0323", "\u00e2\u0323"},
-        {"a\u0301\u0301", "\u00e1\u0301"},    // a second mark of the same class is blocked
-        {"q\u0301", "q\u0301"},               // no precomposed letter
-        {"\u00e9", "\u00e9"},                 // already composed
+        {"a\u0301\u0301", "\u00e1\u0301"},  // a second mark of the same class is blocked
+        {"q\u0301", "q\u0301"},             // no precomposed letter
+        {"\u00e9", "\u00e9"},               // already composed
         {"ABC-12", "ABC-12"},
         {"", ""},
     };

@@ -62,9 +62,7 @@ protected:
         return testkit::componentAt<T>(scene(), path);
     }
     /// Window px per reference px.
-    float scale() const {
-        return std::min(rt->window()->width() / 1920.0f, rt->window()->height() / 1080.0f);
-    }
+    float scale() const { return std::min(rt->window()->width() / 1920.0f, rt->window()->height() / 1080.0f); }
     /// The centre of a widget, window px.
     void centre(const platform::Widget& w, int& x, int& y) const {
         float rx, ry, rw, rh;

@@ -67,10 +67,10 @@ TEST_F(WallImpact, TheSpeedAtTheContactPicksTheLook) {
         const char* after;
     };
     const Case cases[] = {
-        {"duvar", 29.9f, "duvar"},              // below 30 nothing happens
-        {"duvar", 30.0f, "lowLook"},            // exactly 30 cracks
-        {"duvar", 49.99f, "lowLook"},           // still cracks just below 50
-        {"duvar", 50.0f, "hardLook"},           // exactly 50 breaks
+        {"duvar", 29.9f, "duvar"},     // below 30 nothing happens
+        {"duvar", 30.0f, "lowLook"},   // exactly 30 cracks
+        {"duvar", 49.99f, "lowLook"},  // still cracks just below 50
+        {"duvar", 50.0f, "hardLook"},  // exactly 50 breaks
         {"duvar", 120.0f, "hardLook"},
         {"catlakduvar", 45.0f, "catlakduvar"},  // a wall showing the cracked look is left alone
         {"catlakduvar", 50.0f, "hardLook"},     // ... until it is hit hard enough to break

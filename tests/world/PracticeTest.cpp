@@ -60,15 +60,15 @@ objects:
     const platform::Collision contact;
     d.onCollisionBegin(contact);  // t = 0
     seconds(1.0);
-    d.onCollisionEnd(contact);    // t = 1
+    d.onCollisionEnd(contact);  // t = 1
     seconds(1.0);
     d.onCollisionBegin(contact);  // t = 2
     seconds(1.9);
-    EXPECT_EQ(at(), Vec3());      // t = 3.9: nothing yet
+    EXPECT_EQ(at(), Vec3());  // t = 3.9: nothing yet
     seconds(0.2);
     EXPECT_EQ(at(), deneme::kBegin);  // t = 4.1: the first wait ran out
     seconds(1.0);
-    EXPECT_EQ(at(), deneme::kEnd);    // t = 5.1: the end's wait
+    EXPECT_EQ(at(), deneme::kEnd);  // t = 5.1: the end's wait
     seconds(1.0);
     EXPECT_EQ(at(), deneme::kBegin);  // t = 6.1: the second begin's wait
 }

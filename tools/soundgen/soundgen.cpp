@@ -56,9 +56,21 @@ void circularBiquad(Buffer& b, Filter kind, double freqHz, double q) {
     const double c = std::cos(w);
     double b0 = 0, b1 = 0, b2 = 0;
     switch (kind) {
-        case Filter::LowPass: b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2; break;
-        case Filter::HighPass: b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2; break;
-        case Filter::BandPass: b0 = alpha; b1 = 0; b2 = -alpha; break;
+        case Filter::LowPass:
+            b0 = (1 - c) / 2;
+            b1 = 1 - c;
+            b2 = (1 - c) / 2;
+            break;
+        case Filter::HighPass:
+            b0 = (1 + c) / 2;
+            b1 = -(1 + c);
+            b2 = (1 + c) / 2;
+            break;
+        case Filter::BandPass:
+            b0 = alpha;
+            b1 = 0;
+            b2 = -alpha;
+            break;
     }
     const double a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
@@ -156,8 +168,8 @@ Buffer skidLoop() {
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         // Phase of f(t) = 900 + 22 sin(2π 6 t) + 35 sin(2π 1 t): periodic in 1 s because every rate is whole.
-        const double phase = kTwoPi * 900.0 * t - (22.0 / 6.0) * std::cos(kTwoPi * 6.0 * t) -
-                             35.0 * std::cos(kTwoPi * 1.0 * t);
+        const double phase =
+            kTwoPi * 900.0 * t - (22.0 / 6.0) * std::cos(kTwoPi * 6.0 * t) - 35.0 * std::cos(kTwoPi * 1.0 * t);
         const double tone = std::sin(phase) + 0.35 * std::sin(2.0 * phase + 0.4) + 0.12 * std::sin(3.0 * phase + 1.1);
         const double partial = 0.25 * std::sin(kTwoPi * 1377.0 * t + 0.9 * std::sin(kTwoPi * 4.0 * t));
         const double amp = 0.72 + 0.28 * shake[i];
@@ -175,8 +187,8 @@ Buffer click() {
     Buffer b(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        b[i] = std::exp(-t / 0.006) * std::sin(kTwoPi * 2200.0 * t) +
-               0.5 * std::exp(-t / 0.0015) * rng.next() + 0.3 * std::exp(-t / 0.01) * std::sin(kTwoPi * 700.0 * t);
+        b[i] = std::exp(-t / 0.006) * std::sin(kTwoPi * 2200.0 * t) + 0.5 * std::exp(-t / 0.0015) * rng.next() +
+               0.3 * std::exp(-t / 0.01) * std::sin(kTwoPi * 700.0 * t);
     }
     fadeEnds(b, 0.0005, 0.005);
     removeDc(b);
@@ -197,8 +209,9 @@ Buffer coin() {
             const double t = static_cast<double>(i) / kRate - note.start;
             const double env = std::min(1.0, t / 0.002) * std::exp(-t / note.decay);
             const double w = kTwoPi * note.freq * t;
-            b[i] += note.gain * env * (std::sin(w) + 0.30 * std::sin(2.0 * w) + 0.10 * std::sin(3.0 * w) +
-                                       0.05 * std::exp(-t / 0.03) * std::sin(4.2 * w));
+            b[i] += note.gain * env *
+                    (std::sin(w) + 0.30 * std::sin(2.0 * w) + 0.10 * std::sin(3.0 * w) +
+                     0.05 * std::exp(-t / 0.03) * std::sin(4.2 * w));
         }
     fadeEnds(b, 0.0, 0.02);
     normalise(b, -3.0);
@@ -231,8 +244,9 @@ bool write(const std::filesystem::path& file, const Buffer& b) {
 
 int main(int argc, char** argv) {
     if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
-        std::printf("usage: soundgen [OUTDIR]\nwrites engine_loop.wav, skid.wav, click.wav and coin.wav into OUTDIR "
-                    "(default: assets)\n");
+        std::printf(
+            "usage: soundgen [OUTDIR]\nwrites engine_loop.wav, skid.wav, click.wav and coin.wav into OUTDIR "
+            "(default: assets)\n");
         return argc > 2 ? 2 : 0;
     }
     const std::filesystem::path dir = argc == 2 ? argv[1] : "assets";
