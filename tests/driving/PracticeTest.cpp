@@ -7,7 +7,7 @@
 #include "driving/deneme.hpp"
 #include "driving/kodenemeone.hpp"
 #include "platform/ui/Input.hpp"
-#include "tests/world/WorldTestSupport.hpp"
+#include "tests/driving/WorldTestSupport.hpp"
 
 using game::deneme;
 using platform::Vec3;

@@ -3,7 +3,7 @@
 
 #include "driving/duvarcarpma.hpp"
 #include "platform/render/Renderer.hpp"
-#include "tests/world/WorldTestSupport.hpp"
+#include "tests/driving/WorldTestSupport.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/render/Renderer.hpp"
-#include "tests/world/WorldTestSupport.hpp"
+#include "tests/driving/WorldTestSupport.hpp"
 
 using game::CarCollisionCheck;
 

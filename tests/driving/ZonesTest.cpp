@@ -6,7 +6,7 @@
 #include "platform/physics/RigidBody.hpp"
 #include "platform/store/Store.hpp"
 #include "progress/PlayerPrefsManager.hpp"
-#include "tests/world/WorldTestSupport.hpp"
+#include "tests/driving/WorldTestSupport.hpp"
 
 using game::PlayerPrefsManager;
 using platform::Vec3;

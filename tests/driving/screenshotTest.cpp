@@ -13,7 +13,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderTexture.hpp"
 #include "platform/ui/Input.hpp"
-#include "tests/world/WorldTestSupport.hpp"
+#include "tests/driving/WorldTestSupport.hpp"
 
 namespace fs = std::filesystem;
 

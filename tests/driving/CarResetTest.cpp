@@ -4,7 +4,7 @@
 
 #include "driving/CarReset.hpp"
 #include "platform/ui/Widgets.hpp"
-#include "tests/world/WorldTestSupport.hpp"
+#include "tests/driving/WorldTestSupport.hpp"
 
 using platform::Quat;
 using platform::Vec3;
