@@ -7,7 +7,6 @@
 #include "platform/store/Store.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/Coins.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 
 namespace game {

@@ -5,7 +5,6 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Renderer.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

@@ -8,7 +8,6 @@
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Input.hpp"
 #include "progress/DriftSelect.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 
@@ -19,8 +18,9 @@ platform::Camera* cameraNamed(platform::Scene& scene, const char* name) {
     return o ? o->getComponent<platform::Camera>() : nullptr;
 }
 
-void placeWheel(const platform::WheelCollider* collider, platform::Object* model, const char* what) {
-    if (!present(collider, what) || !present(model, what)) return;
+void placeWheel(const platform::Behaviour& self, const platform::WheelCollider* collider, platform::Object* model,
+                const char* what) {
+    if (!self.present(collider, what) || !self.present(model, what)) return;
     platform::Vec3 position;
     platform::Quat rotation;
     collider->getWorldPose(position, rotation);
@@ -126,10 +126,10 @@ float CarControl::limitedMotor(float motor, const platform::WheelCollider& wheel
 }
 
 void CarControl::Wheel() {
-    placeWheel(FL, wheelFL, "CarControl.FL / wheelFL");
-    placeWheel(FR, wheelFR, "CarControl.FR / wheelFR");
-    placeWheel(RR, wheelRR, "CarControl.RR / wheelRR");
-    placeWheel(RL, wheelRL, "CarControl.RL / wheelRL");
+    placeWheel(*this, FL, wheelFL, "CarControl.FL / wheelFL");
+    placeWheel(*this, FR, wheelFR, "CarControl.FR / wheelFR");
+    placeWheel(*this, RR, wheelRR, "CarControl.RR / wheelRR");
+    placeWheel(*this, RL, wheelRL, "CarControl.RL / wheelRL");
 }
 
 void CarControl::describe(platform::Describer<CarControl>& d) {

@@ -6,7 +6,6 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

@@ -2,7 +2,6 @@
 
 #include "garage/CarSelect.hpp"
 #include "platform/core/Registry.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

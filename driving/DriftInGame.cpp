@@ -4,7 +4,6 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/Registry.hpp"
 #include "progress/DriftSelect.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

@@ -13,7 +13,6 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/physics/WheelCollider.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

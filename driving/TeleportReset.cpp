@@ -6,7 +6,6 @@
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/ControlScheme.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 
 namespace game {
@@ -24,7 +23,7 @@ void TeleportReset::onPhysicsStep() {
     if (!present(Player, "TeleportReset: the object \"Araba\"")) return;
     if (Player->transform().position().y < kFallHeight) {
         platform::loadScene("roads");
-        applyControlScheme(SteeringWheel, ArrowsHorizontal, "TeleportReset");
+        applyControlScheme(*this, SteeringWheel, ArrowsHorizontal);
     }
 }
 

@@ -3,29 +3,28 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/render/Renderer.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 
 namespace {
 
-platform::Renderer* lightRenderer(platform::Object* light, const char* what) {
+platform::Renderer* lightRenderer(const platform::Behaviour& self, platform::Object* light, const char* what) {
     platform::Renderer* r = light ? light->getComponent<platform::Renderer>() : nullptr;
-    return present(r, what) ? r : nullptr;
+    return self.present(r, what) ? r : nullptr;
 }
 
 }  // namespace
 
 void arkafar::pedalpress() {
     if (!present(mat, "arkafar.mat")) return;
-    for (platform::Renderer* r :
-         {lightRenderer(far1, "arkafar.far1 with a Renderer"), lightRenderer(far2, "arkafar.far2 with a Renderer")})
+    for (platform::Renderer* r : {lightRenderer(*this, far1, "arkafar.far1 with a Renderer"),
+                                  lightRenderer(*this, far2, "arkafar.far2 with a Renderer")})
         if (r) r->setSharedMaterial(mat);
 }
 
 void arkafar::pedalup() {
-    for (platform::Renderer* r :
-         {lightRenderer(far1, "arkafar.far1 with a Renderer"), lightRenderer(far2, "arkafar.far2 with a Renderer")})
+    for (platform::Renderer* r : {lightRenderer(*this, far1, "arkafar.far1 with a Renderer"),
+                                  lightRenderer(*this, far2, "arkafar.far2 with a Renderer")})
         if (r) r->material().color = platform::Color::red();
 }
 

@@ -3,7 +3,6 @@
 #include "driving/CarControl.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Registry.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

@@ -5,7 +5,6 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
 #include "progress/ControlScheme.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsBoolCoolor.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 #include "progress/PlayerPrefsManager.hpp"
@@ -20,8 +19,8 @@ struct PaintChoice {
     int isGreen, green, isYellow, yellow, isRed, red, isBlack, black, isWhite;
 };
 
-void applyPaint(platform::Material* m, const PaintChoice& p, const char* what) {
-    if (!present(m, what)) return;
+void applyPaint(const platform::Behaviour& self, platform::Material* m, const PaintChoice& p, const char* what) {
+    if (!self.present(m, what)) return;
     using platform::Color;
     if (p.isGreen == 1) m->color = p.green == 1 ? Color::green() : Color::white();
     else if (p.isYellow == 1) m->color = p.yellow == 1 ? Color::yellow() : Color::white();
@@ -36,10 +35,10 @@ void controlscene::onCreate() {
     platform::setQualityLevel(PlayerPrefsDisk::quality);
     using B = PlayerPrefsBoolCoolor;
     using M = PlayerPrefsManager;
-    applyPaint(vaz2107,
+    applyPaint(*this, vaz2107,
                {B::isGreen, M::green, B::isYellow, M::yellow, B::isRed, M::red, B::isBlack, M::black, B::isWhite},
                "controlscene.vaz2107");
-    applyPaint(Nivam,
+    applyPaint(*this, Nivam,
                {B::isGreenN, M::greenNiva, B::isYellowN, M::yellowNiva, B::isRedN, M::redNiva, B::isBlackN,
                 M::blackNiva, B::isWhiteN},
                "controlscene.Nivam");
@@ -48,7 +47,7 @@ void controlscene::onCreate() {
 void controlscene::onStart() {
     Vaz = scene().find("|||||==Arabalar==|||");
     Niva = scene().find("Niva");
-    applyControlScheme(SteeringWheel, ArrowsHorizontal, "controlscene");
+    applyControlScheme(*this, SteeringWheel, ArrowsHorizontal);
     const int car = CarSelect::currentCar;
     if (car != 0 && car != 1) return;
     if (present(Vaz, "controlscene: the object \"|||||==Arabalar==|||\"")) Vaz->setActive(car == 0);

@@ -2,7 +2,6 @@
 
 #include "platform/core/Object.hpp"
 #include "platform/core/Registry.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

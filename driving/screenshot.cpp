@@ -6,7 +6,6 @@
 #include "platform/render/Render.hpp"
 #include "platform/render/RenderTexture.hpp"
 #include "platform/ui/Input.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

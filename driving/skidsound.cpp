@@ -9,7 +9,6 @@
 #include "platform/physics/WheelCollider.hpp"
 #include "progress/Coins.hpp"
 #include "progress/DriftSelect.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 
 namespace game {

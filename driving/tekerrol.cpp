@@ -2,7 +2,6 @@
 
 #include "platform/core/Registry.hpp"
 #include "platform/ui/Input.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

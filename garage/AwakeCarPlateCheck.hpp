@@ -23,9 +23,9 @@ public:
     static void describe(platform::Describer<AwakeCarPlateCheck>& d);
 };
 
-/// Writes `text` on the four plate texts, in the order given; a missing one is reported (as `owner`.field) and
-/// skipped.
-void showPlate(platform::Text3D* front, platform::Text3D* back, platform::Text3D* front2, platform::Text3D* back2,
-               const std::string& text, const char* owner);
+/// Writes `text` on the four plate texts, in the order given; a missing one is reported under `self`'s scene and
+/// path (as textFront, textBack, textFront2 or textBack2) and skipped.
+void showPlate(const platform::Behaviour& self, platform::Text3D* front, platform::Text3D* back,
+               platform::Text3D* front2, platform::Text3D* back2, const std::string& text);
 
 }  // namespace game

@@ -22,7 +22,7 @@ void BuyColor::Buy() {
     }
     PlayerPrefsManager::money = coinsPlus(PlayerPrefsManager::money, -kPaintPrice);
     PlayerPrefsManager::UpdateCoins();
-    setActiveChecked(ColorPrice, false, "BuyColor.ColorPrice");
+    setActiveChecked(*this, ColorPrice, false, "BuyColor.ColorPrice");
     const auto paints = carPaints(car);
     std::string item = "paint";  // nothing coloured selected: the coins are taken all the same
     for (Paint p : {Paint::Red, Paint::Yellow, Paint::Green, Paint::Black}) {

@@ -8,7 +8,8 @@ namespace game {
 
 void CarNumberEdit::onClickCarNumber() {
     using C = Customize;
-    switchTool({{CarPlatePanel, true, "CarNumberEdit.CarPlatePanel"},
+    switchTool(*this,
+               {{CarPlatePanel, true, "CarNumberEdit.CarPlatePanel"},
                 {ColorTool, false, "CarNumberEdit.ColorTool"},
                 {Slider, false, "CarNumberEdit.Slider"},
                 {panelDisk, false, "CarNumberEdit.panelDisk"},

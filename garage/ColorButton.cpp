@@ -8,7 +8,8 @@ namespace game {
 
 void ColorButton::onClickColor() {
     using C = Customize;
-    switchTool({{ColorTool, true, "ColorButton.ColorTool"},
+    switchTool(*this,
+               {{ColorTool, true, "ColorButton.ColorTool"},
                 {PlatePanel, false, "ColorButton.PlatePanel"},
                 {Slider, false, "ColorButton.Slider"},
                 {panelDisk, false, "ColorButton.panelDisk"},

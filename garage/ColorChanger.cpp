@@ -3,7 +3,6 @@
 #include "garage/CarSelect.hpp"
 #include "garage/Paint.hpp"
 #include "platform/core/Registry.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 
@@ -21,8 +20,8 @@ bool ColorChanger::select(Paint p) {
 void ColorChanger::preview(Paint p) {
     if (!select(p)) return;
     const int owned = *paintOf(carPaints(CarSelect::currentCar), p).owned;
-    if (owned == 0) setActiveChecked(ColorPrice, true, "ColorChanger.ColorPrice");
-    else if (owned == 1) setActiveChecked(ColorPrice, false, "ColorChanger.ColorPrice");
+    if (owned == 0) setActiveChecked(*this, ColorPrice, true, "ColorChanger.ColorPrice");
+    else if (owned == 1) setActiveChecked(*this, ColorPrice, false, "ColorChanger.ColorPrice");
 }
 
 void ColorChanger::red() { preview(Paint::Red); }
@@ -32,7 +31,7 @@ void ColorChanger::yellow() { preview(Paint::Yellow); }
 
 void ColorChanger::white() {
     select(Paint::White);
-    setActiveChecked(ColorPrice, false, "ColorChanger.ColorPrice");
+    setActiveChecked(*this, ColorPrice, false, "ColorChanger.ColorPrice");
 }
 
 void ColorChanger::describe(platform::Describer<ColorChanger>& d) {

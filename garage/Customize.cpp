@@ -12,7 +12,6 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Camera.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 #include "progress/PlayerPrefsSpoiler.hpp"
 
@@ -24,7 +23,7 @@ bool isSet(const int* v) { return v && *v == 1; }
 
 /// White over a previewed paint that the car does not own. Black decides before green; yellow and red are
 /// tested on their own after it, so a later unowned preview wins over an owned one.
-void takeBackPaint(platform::Material* m, int car, const char* what) {
+void takeBackPaint(const platform::Behaviour& self, platform::Material* m, int car, const char* what) {
     const auto p = carPaints(car);
     const auto unowned = [&](Paint x) { return isSet(paintOf(p, x).flag) && !isSet(paintOf(p, x).owned); };
     bool white = false;
@@ -32,7 +31,7 @@ void takeBackPaint(platform::Material* m, int car, const char* what) {
     else white = unowned(Paint::Green);
     white = unowned(Paint::Yellow) || white;
     white = unowned(Paint::Red) || white;
-    if (white && present(m, what)) m->color = platform::Color::white();
+    if (white && self.present(m, what)) m->color = platform::Color::white();
 }
 
 void takeBackRims(int car) {
@@ -73,20 +72,20 @@ void Customize::onCreate() {
         *p.camera = o ? o->getComponent<platform::Camera>() : nullptr;
     }
     for (platform::Camera* c : {VazLeft, VazFront, spoilerVaz, NivaLeft, NivaFront, spoilerNiva})
-        setEnabledChecked(c, false, kPreviewCameraWhat);
+        setEnabledChecked(*this, c, false, kPreviewCameraWhat);
 }
 
 void Customize::CustomizeClick() {
-    setActiveChecked(UiEdit, false, "Customize.UiEdit");
-    setActiveChecked(PanelEdit, true, "Customize.PanelEdit");
-    setActiveChecked(SettingsPanel, false, "Customize.SettingsPanel");
+    setActiveChecked(*this, UiEdit, false, "Customize.UiEdit");
+    setActiveChecked(*this, PanelEdit, true, "Customize.PanelEdit");
+    setActiveChecked(*this, SettingsPanel, false, "Customize.SettingsPanel");
     awakemanager::rotateSpeed = 0.0f;
-    setEnabledChecked(mainCamera, false, "Customize.mainCamera");
+    setEnabledChecked(*this, mainCamera, false, "Customize.mainCamera");
     const int car = CarSelect::currentCar;
     if (car != 0 && car != 1) return;
-    setEnabledChecked(car == 1 ? NivaLeft : VazLeft, true, kPreviewCameraWhat);
-    setEnabledChecked(car == 1 ? VazLeft : NivaLeft, false, kPreviewCameraWhat);
-    setEnabledChecked(spoilerNiva, false, kPreviewCameraWhat);
+    setEnabledChecked(*this, car == 1 ? NivaLeft : VazLeft, true, kPreviewCameraWhat);
+    setEnabledChecked(*this, car == 1 ? VazLeft : NivaLeft, false, kPreviewCameraWhat);
+    setEnabledChecked(*this, spoilerNiva, false, kPreviewCameraWhat);
 }
 
 void Customize::onClickHomeButton() {
@@ -98,21 +97,21 @@ void Customize::onClickHomeButton() {
             paintOf(p, x).updateFlag();
     }
     awakemanager::rotateSpeed = awakemanager::kGarageViewSpeed;
-    setActiveChecked(CustomizeButton, true, "Customize.CustomizeButton");
-    setActiveChecked(UiEdit, true, "Customize.UiEdit");
+    setActiveChecked(*this, CustomizeButton, true, "Customize.CustomizeButton");
+    setActiveChecked(*this, UiEdit, true, "Customize.UiEdit");
     const std::pair<platform::Object*, const char*> closing[] = {
         {PanelEdit, "Customize.PanelEdit"},         {ColorTool, "Customize.ColorTool"},
         {ColorPrice, "Customize.ColorPrice"},       {PlatePanel, "Customize.PlatePanel"},
         {SettingsPanel, "Customize.SettingsPanel"}, {peredokPanel, "Customize.peredokPanel"},
         {diskPanel, "Customize.diskPanel"},         {spoilerPanel, "Customize.spoilerPanel"},
         {priceDisk, "Customize.priceDisk"},         {priceSpoiler, "Customize.priceSpoiler"}};
-    for (const auto& [o, what] : closing) setActiveChecked(o, false, what);
-    setEnabledChecked(mainCamera, true, "Customize.mainCamera");
+    for (const auto& [o, what] : closing) setActiveChecked(*this, o, false, what);
+    setEnabledChecked(*this, mainCamera, true, "Customize.mainCamera");
     if (!known) return;
     const std::array<platform::Camera*, 3> views =
         car == 1 ? std::array{NivaLeft, NivaFront, spoilerNiva} : std::array{VazLeft, VazFront, spoilerVaz};
-    for (platform::Camera* c : views) setEnabledChecked(c, false, kPreviewCameraWhat);
-    takeBackPaint(car == 1 ? Niva : vaz, car, car == 1 ? "Customize.Niva" : "Customize.vaz");
+    for (platform::Camera* c : views) setEnabledChecked(*this, c, false, kPreviewCameraWhat);
+    takeBackPaint(*this, car == 1 ? Niva : vaz, car, car == 1 ? "Customize.Niva" : "Customize.vaz");
     takeBackRims(car);
     takeBackSpoilers(car);
 }

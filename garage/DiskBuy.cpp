@@ -9,7 +9,6 @@
 #include "platform/core/Registry.hpp"
 #include "platform/store/Store.hpp"
 #include "progress/Coins.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void Done::done() { setActiveChecked(ColorTool, false, "Done.ColorTool"); }
+void Done::done() { setActiveChecked(*this, ColorTool, false, "Done.ColorTool"); }
 
 void Done::describe(platform::Describer<Done>& d) { d.field("ColorTool", &Done::ColorTool).op("done", &Done::done); }
 

@@ -11,7 +11,6 @@
 #include "platform/ui/Unicode.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "progress/Coins.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 
 namespace game {
@@ -30,7 +29,7 @@ void DoneInput::DoneClickNumberPlate() {
     // Escaped: a plate is the player's text and must not drive the terminal the log goes to.
     platform::logLine("game", platform::escapeControls(PlayerPrefsManager::plateNumber));
     if (present(PanelInputPlate, "DoneInput.PanelInputPlate")) PanelInputPlate->setActive(false);
-    showPlate(textFront, textBack, textFront2, textBack2, PlayerPrefsManager::plateNumber, "DoneInput");
+    showPlate(*this, textFront, textBack, textFront2, textBack2, PlayerPrefsManager::plateNumber);
     PlayerPrefsManager::money = coinsPlus(PlayerPrefsManager::money, -kPlatePrice);
     PlayerPrefsManager::UpdateCoins();
     ShopFeedback::bought(platform::tr("item.plate", {{"plate", plateShown(PlayerPrefsManager::plateNumber)}}),

@@ -2,13 +2,12 @@
 
 #include "garage/Paint.hpp"
 #include "platform/core/Registry.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 
 void ExitCustomize::exitClick() {
-    setActiveChecked(ColorTool, false, "ExitCustomize.ColorTool");
-    setActiveChecked(ColorPrice, false, "ExitCustomize.ColorPrice");
+    setActiveChecked(*this, ColorTool, false, "ExitCustomize.ColorTool");
+    setActiveChecked(*this, ColorPrice, false, "ExitCustomize.ColorPrice");
     if (present(material, "ExitCustomize.material")) material->color = platform::Color::white();
     if (present(materialNiva, "ExitCustomize.materialNiva")) materialNiva->color = platform::Color::white();
 }

@@ -4,7 +4,6 @@
 #include "platform/core/Registry.hpp"
 
 #include "platform/ui/Widgets.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

@@ -8,7 +8,8 @@ namespace game {
 
 void OnClickSpoiler::onClickSpoiler() {
     using C = Customize;
-    switchTool({{ColorButton, false, "OnClickSpoiler.ColorButton"},
+    switchTool(*this,
+               {{ColorButton, false, "OnClickSpoiler.ColorButton"},
                 {Peredok, false, "OnClickSpoiler.Peredok"},
                 {carNumber, false, "OnClickSpoiler.carNumber"},
                 {panelDisk, false, "OnClickSpoiler.panelDisk"},

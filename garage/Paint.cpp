@@ -1,8 +1,8 @@
 #include "garage/Paint.hpp"
 
+#include "platform/core/Behaviour.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/render/Camera.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsBoolCoolor.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 
@@ -36,12 +36,12 @@ platform::Color paintColor(Paint p) {
     return Color::white();
 }
 
-void setActiveChecked(platform::Object* o, bool active, const char* what) {
-    if (present(o, what)) o->setActive(active);
+void setActiveChecked(const platform::Behaviour& self, platform::Object* o, bool active, const char* what) {
+    if (self.present(o, what)) o->setActive(active);
 }
 
-void setEnabledChecked(platform::Camera* c, bool enabled, const char* what) {
-    if (present(c, what)) c->enabled = enabled;
+void setEnabledChecked(const platform::Behaviour& self, platform::Camera* c, bool enabled, const char* what) {
+    if (self.present(c, what)) c->enabled = enabled;
 }
 
 }  // namespace game

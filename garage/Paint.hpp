@@ -5,6 +5,7 @@
 #include "platform/core/Math.hpp"
 
 namespace platform {
+class Behaviour;
 class Camera;
 class Object;
 }  // namespace platform
@@ -32,9 +33,10 @@ inline const CarPaint& paintOf(const std::array<CarPaint, 5>& paints, Paint p) {
     return paints[static_cast<std::size_t>(p)];
 }
 
-/// Activates or deactivates `o`; a missing object is logged once under `what` and skipped.
-void setActiveChecked(platform::Object* o, bool active, const char* what);
-/// Enables or disables camera `c`; a missing camera is logged once under `what` and skipped.
-void setEnabledChecked(platform::Camera* c, bool enabled, const char* what);
+/// Activates or deactivates `o`; a missing object is logged once, under `self`'s scene and path and `what`, and
+/// skipped.
+void setActiveChecked(const platform::Behaviour& self, platform::Object* o, bool active, const char* what);
+/// Enables or disables camera `c`; a missing camera is logged as setActiveChecked logs and skipped.
+void setEnabledChecked(const platform::Behaviour& self, platform::Camera* c, bool enabled, const char* what);
 
 }  // namespace game

@@ -7,7 +7,6 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/ui/Widgets.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

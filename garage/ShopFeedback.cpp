@@ -8,7 +8,6 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/ui/Widgets.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 #include "progress/PlayerPrefsSpoiler.hpp"

@@ -10,7 +10,6 @@
 #include "platform/core/Registry.hpp"
 #include "platform/store/Store.hpp"
 #include "progress/Coins.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 #include "progress/PlayerPrefsSpoiler.hpp"
 

@@ -4,7 +4,6 @@
 #include "garage/Showing.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Registry.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsSpoiler.hpp"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 namespace platform {
+class Behaviour;
 class Camera;
 class Object;
 }  // namespace platform
@@ -18,7 +19,7 @@ struct PanelSwitch {
 };
 
 /// How a missing preview camera is logged (once), by the tool buttons and the mode switch alike.
-inline constexpr const char* kPreviewCameraWhat = "Customize: a preview camera (CamLeftVaz ... CamSpoilerNiva)";
+inline constexpr const char* kPreviewCameraWhat = "a preview camera (CamLeftVaz ... CamSpoilerNiva)";
 
 /// The preview cameras of one car that a tool button switches, each on or off, in the order given.
 struct CameraSwitch {
@@ -27,8 +28,8 @@ struct CameraSwitch {
 };
 
 /// Sets the panels in order, then, for car 0 or 1 only, that car's cameras in order. A missing panel or
-/// camera is logged once and skipped.
-void switchTool(std::initializer_list<PanelSwitch> panels, std::initializer_list<CameraSwitch> vaz,
-                std::initializer_list<CameraSwitch> niva);
+/// camera is logged once, under `self`'s scene and path, and skipped.
+void switchTool(const platform::Behaviour& self, std::initializer_list<PanelSwitch> panels,
+                std::initializer_list<CameraSwitch> vaz, std::initializer_list<CameraSwitch> niva);
 
 }  // namespace game

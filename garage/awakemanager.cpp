@@ -5,7 +5,6 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 
 namespace game {
@@ -14,12 +13,12 @@ namespace {
 
 /// The first of green, yellow, red, black that is selected decides: its colour when owned, else white. With
 /// none of them selected the material keeps its colour.
-void showStoredPaint(platform::Material* m, int car, const char* what) {
+void showStoredPaint(const platform::Behaviour& self, platform::Material* m, int car, const char* what) {
     const auto paints = carPaints(car);
     for (Paint p : {Paint::Green, Paint::Yellow, Paint::Red, Paint::Black}) {
         const CarPaint& c = paintOf(paints, p);
         if (*c.flag != 1) continue;
-        if (present(m, what)) m->color = *c.owned == 1 ? paintColor(p) : platform::Color::white();
+        if (self.present(m, what)) m->color = *c.owned == 1 ? paintColor(p) : platform::Color::white();
         return;
     }
 }
@@ -28,8 +27,8 @@ void showStoredPaint(platform::Material* m, int car, const char* what) {
 
 void awakemanager::onStart() {
     platform::setQualityLevel(PlayerPrefsDisk::quality);
-    showStoredPaint(vaz2107, 0, "awakemanager.vaz2107");
-    showStoredPaint(Niva, 1, "awakemanager.Niva");
+    showStoredPaint(*this, vaz2107, 0, "awakemanager.vaz2107");
+    showStoredPaint(*this, Niva, 1, "awakemanager.Niva");
     rotateSpeed = kGarageViewSpeed;
 }
 

@@ -3,7 +3,6 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/ui/Widgets.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

@@ -8,7 +8,8 @@ namespace game {
 
 void onClickDisk::onClickDiskk() {
     using C = Customize;
-    switchTool({{ColorButton, false, "onClickDisk.ColorButton"},
+    switchTool(*this,
+               {{ColorButton, false, "onClickDisk.ColorButton"},
                 {carNumber, false, "onClickDisk.carNumber"},
                 {Peredok, false, "onClickDisk.Peredok"},
                 {panelDisk, true, "onClickDisk.panelDisk"},

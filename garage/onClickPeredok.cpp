@@ -12,7 +12,8 @@ void onClickPeredok::ClickPeredok() {
     platform::Object* body = scene().findWithTag("aracdis");
     aracdis = body ? &body->transform() : nullptr;
     using C = Customize;
-    switchTool({{Slider, true, "onClickPeredok.Slider"},
+    switchTool(*this,
+               {{Slider, true, "onClickPeredok.Slider"},
                 {ColorButton, false, "onClickPeredok.ColorButton"},
                 {CarNumberButton, false, "onClickPeredok.CarNumberButton"},
                 {panelDisk, false, "onClickPeredok.panelDisk"},

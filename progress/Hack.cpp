@@ -2,7 +2,6 @@
 
 #include "platform/core/Registry.hpp"
 #include "progress/Coins.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsManager.hpp"
 
 namespace game {

@@ -5,7 +5,6 @@
 #include "platform/core/Object.hpp"
 #include "platform/store/Store.hpp"
 #include "platform/ui/Widgets.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

@@ -1,7 +1,6 @@
 #include "progress/loadscreenwithbutton.hpp"
 
 #include "platform/core/Registry.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

@@ -8,7 +8,7 @@ namespace game {
 
 void restart::res() {
     platform::loadScene("roads");
-    applyControlScheme(SteeringWheel, ArrowsHorizontal, "restart");
+    applyControlScheme(*this, SteeringWheel, ArrowsHorizontal);
 }
 
 void restart::describe(platform::Describer<restart>& d) {

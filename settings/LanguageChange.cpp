@@ -7,14 +7,13 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/ui/Widgets.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 
 namespace {
 
-void setText(platform::Label* label, const char* key, const char* what) {
-    if (present(label, what)) label->text = platform::tr(key);
+void setText(const platform::Behaviour& self, platform::Label* label, const char* key, const char* what) {
+    if (self.present(label, what)) label->text = platform::tr(key);
 }
 
 }  // namespace
@@ -31,11 +30,11 @@ void LanguageChange::onDropDownChange() {
     if (!platform::messages().setLanguage(_DropdownValue)) return;
     // The catalogue keeps these five byte for byte: the Russian "low" ends in two spaces and the Russian
     // "medium" starts with a Latin capital C (U+0043).
-    setText(quality, "settings.quality", "LanguageChange.quality");
-    setText(Controls, "settings.controls", "LanguageChange.Controls");
-    setText(Low, "settings.low", "LanguageChange.Low");
-    setText(Med, "settings.medium", "LanguageChange.Med");
-    setText(High, "settings.high", "LanguageChange.High");
+    setText(*this, quality, "settings.quality", "LanguageChange.quality");
+    setText(*this, Controls, "settings.controls", "LanguageChange.Controls");
+    setText(*this, Low, "settings.low", "LanguageChange.Low");
+    setText(*this, Med, "settings.medium", "LanguageChange.Med");
+    setText(*this, High, "settings.high", "LanguageChange.High");
 }
 
 void LanguageChange::describe(platform::Describer<LanguageChange>& d) {

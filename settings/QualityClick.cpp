@@ -4,23 +4,22 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Registry.hpp"
-#include "progress/Missing.hpp"
 #include "progress/PlayerPrefsDisk.hpp"
 
 namespace game {
 
 namespace {
 
-void setActive(platform::Object* o, bool active, const std::string& what) {
-    if (present(o, what.c_str())) o->setActive(active);
+void setActive(const platform::Behaviour& self, platform::Object* o, bool active, const std::string& what) {
+    if (self.present(o, what.c_str())) o->setActive(active);
 }
 
 }  // namespace
 
 void QualityClick::onClickQuality() {
-    setActive(panelQuality, true, "QualityClick.panelQuality");
-    setActive(Exit, false, "QualityClick.Exit");
-    setActive(Control, false, "QualityClick.Control");
+    setActive(*this, panelQuality, true, "QualityClick.panelQuality");
+    setActive(*this, Exit, false, "QualityClick.Exit");
+    setActive(*this, Control, false, "QualityClick.Control");
 }
 
 void QualityClick::describe(platform::Describer<QualityClick>& d) {
@@ -31,10 +30,10 @@ void QualityClick::describe(platform::Describer<QualityClick>& d) {
 void QualityLevelButton::choose(int level, const char* className) {
     const std::string cls = className;
     platform::setQualityLevel(level);
-    setActive(QualityPanel, false, cls + ".QualityPanel");
-    setActive(SettingsPanel, true, cls + ".SettingsPanel");
-    setActive(Exit, true, cls + ".Exit");
-    setActive(Control, true, cls + ".Control");
+    setActive(*this, QualityPanel, false, cls + ".QualityPanel");
+    setActive(*this, SettingsPanel, true, cls + ".SettingsPanel");
+    setActive(*this, Exit, true, cls + ".Exit");
+    setActive(*this, Control, true, cls + ".Control");
     PlayerPrefsDisk::quality = level;
     PlayerPrefsDisk::UpdateQuality();
 }

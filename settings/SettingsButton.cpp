@@ -1,7 +1,6 @@
 #include "settings/SettingsButton.hpp"
 
 #include "platform/core/Registry.hpp"
-#include "progress/Missing.hpp"
 
 namespace game {
 

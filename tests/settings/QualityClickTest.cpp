@@ -94,9 +94,14 @@ TEST_F(QualityPanel, MissingSceneObjectsSkipOnlyTheirStep) {
     EXPECT_EQ(platform::store().getInt("Quality", -1), 2);
     EXPECT_FALSE(active("/Settings/QualityPanel"));
     EXPECT_FALSE(active("/Settings/Exit")) << "no exit button was given, so none is shown";
-    bool logged = false;
-    for (const auto& l : platform::log().lines()) logged |= l.text.rfind("High.Exit is not set", 0) == 0;
-    EXPECT_TRUE(logged);
+    // Each missing field is named once, with the scene and the path of the button that lacks it.
+    for (const char* line :
+         {"q:/Settings/QualityPanel/Bare: SettingsPanel is not set", "q:/Settings/QualityPanel/Bare: Exit is not set",
+          "q:/Settings/QualityPanel/Bare: Control is not set"}) {
+        int n = 0;
+        for (const auto& l : platform::log().lines()) n += l.text == line;
+        EXPECT_EQ(n, 1) << line;
+    }
 }
 
 }  // namespace
