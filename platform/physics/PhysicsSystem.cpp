@@ -568,8 +568,11 @@ void World::readBack() {
 void World::step(float h) {
     if (needsRebuild()) rebuild();
     syncFromObjects(h);
-    for (Entry* e : m_bodies)
-        for (WheelCollider* w : e->wheels) w->simulate(*e->body, h);
+    for (Entry* e : m_bodies) {
+        if (e->wheels.empty()) continue;
+        const BodyFrame frame(*e->body);
+        for (WheelCollider* w : e->wheels) w->simulate(*e->body, frame, h);
+    }
     applyForces();
     m_world.stepSimulation(h, 0, h);
     readBack();

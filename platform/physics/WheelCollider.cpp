@@ -28,43 +28,52 @@ constexpr int kSpinSubsteps = 4;
 
 float sgn(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
-/// The body's state as one step of its wheels reads it (taken once per wheel: the world transforms walk the
-/// parents).
-struct BodyFrame {
-    Vec3 com;         ///< World centre of mass, m.
-    Quat inverseRot;  ///< World to body axes.
-    Vec3 inertia;     ///< Diagonal, body axes, kg·m².
-    Vec3 velocity;    ///< m/s.
-    Vec3 angular;     ///< rad/s.
-    float mass = 0.0f;
+/// A friction curve with its divisions done once per step: the spin substeps read it several times.
+struct Curve {
+    float xe = 1.0f, invXe = 1.0f, xa = 1.0f, invSpan = 0.0f, ye = 0.0f, dy = 0.0f, ya = 0.0f;
 
-    explicit BodyFrame(const RigidBody& b)
-        : com(b.worldCenterOfMass()),
-          inverseRot(b.transform().rotation().inverse()),
-          inertia(b.inertiaTensor()),
-          velocity(b.velocity()),
-          angular(b.angularVelocity()),
-          mass(b.mass) {}
-    Vec3 pointVelocity(const Vec3& p) const { return velocity + cross(angular, p - com); }
-    /// The mass that an impulse along `dir` at `applied` meets at `sensed` (both world points), kg:
-    /// 1 / (1/M + (r_s × d) · I⁻¹ · (r_a × d)). Turning makes it smaller than the mass itself.
-    float effectiveMass(const Vec3& sensed, const Vec3& applied, const Vec3& dir) const {
-        const Vec3 rs = inverseRot * cross(sensed - com, dir);
-        const Vec3 ra = inverseRot * cross(applied - com, dir);
-        const float turn = rs.x * ra.x / inertia.x + rs.y * ra.y / inertia.y + rs.z * ra.z / inertia.z;
-        const float inv = 1.0f / std::max(mass, 1e-4f) + std::max(0.0f, turn);
-        return 1.0f / inv;
+    explicit Curve(const WheelFrictionCurve& c)
+        : xe(c.extremumSlip),
+          invXe(c.extremumSlip > 0.0f ? 1.0f / c.extremumSlip : 0.0f),
+          xa(c.asymptoteSlip),
+          invSpan(c.asymptoteSlip > c.extremumSlip ? 1.0f / (c.asymptoteSlip - c.extremumSlip) : 0.0f),
+          ye(c.stiffness * c.extremumValue),
+          dy(c.stiffness * (c.asymptoteValue - c.extremumValue)),
+          ya(c.stiffness * c.asymptoteValue) {}
+    /// stiffness · curve(s) for s >= 0.
+    float value(float s) const {
+        if (s <= xe) {
+            const float u = s * invXe;
+            return ye * (2.0f * u - u * u);
+        }
+        if (s < xa) {
+            const float u = (s - xe) * invSpan;
+            return ye + dy * (3.0f * u * u - 2.0f * u * u * u);
+        }
+        return ya;
+    }
+    /// stiffness · curve(s) and its slope d/ds, for s >= 0.
+    float value(float s, float& slope) const {
+        if (s <= xe) {
+            const float u = s * invXe;
+            slope = ye * 2.0f * (1.0f - u) * invXe;
+            return ye * (2.0f * u - u * u);
+        }
+        if (s < xa) {
+            const float u = (s - xe) * invSpan;
+            slope = dy * (6.0f * u - 6.0f * u * u) * invSpan;
+            return ye + dy * (3.0f * u * u - 2.0f * u * u * u);
+        }
+        slope = 0.0f;
+        return ya;
     }
 };
 
-/// d(curve)/d|slip| without stiffness, per unit slip.
-float curveSlope(const WheelFrictionCurve& c, float s) {
-    s = std::abs(s);
-    if (s <= c.extremumSlip) return c.extremumValue * 2.0f * (1.0f - s / c.extremumSlip) / c.extremumSlip;
-    if (s >= c.asymptoteSlip) return 0.0f;
-    const float span = c.asymptoteSlip - c.extremumSlip;
-    const float u = (s - c.extremumSlip) / span;
-    return (c.asymptoteValue - c.extremumValue) * (6.0f * u - 6.0f * u * u) / span;
+/// An angle kept in [0, 2π) after a step's turn (a step turns a wheel far less than a whole turn).
+float wrapAngle(float a) {
+    if (a >= kTwoPi) a -= kTwoPi;
+    if (a < 0.0f) a += kTwoPi;
+    return (a >= 0.0f && a < kTwoPi) ? a : a - kTwoPi * std::floor(a / kTwoPi);
 }
 
 /// Wheels acting on `body`: on its object and descendants without a body of their own, active; scene order.
@@ -95,20 +104,7 @@ bool solve3(const double a[3][3], const double b[3], double x[3]) {
 
 }  // namespace
 
-float WheelFrictionCurve::evaluate(float slip) const {
-    const float s = std::abs(slip);
-    float g;
-    if (s <= extremumSlip) {
-        const float u = s / extremumSlip;
-        g = extremumValue * (2.0f * u - u * u);
-    } else if (s < asymptoteSlip) {
-        const float u = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
-        g = extremumValue + (asymptoteValue - extremumValue) * (3.0f * u * u - 2.0f * u * u * u);
-    } else {
-        g = asymptoteValue;
-    }
-    return stiffness * g;
-}
+float WheelFrictionCurve::evaluate(float slip) const { return Curve(*this).value(std::abs(slip)); }
 
 RigidBody* WheelCollider::attachedRigidbody() const {
     for (Object* o = &object(); o && o->parent(); o = o->parent())
@@ -218,14 +214,21 @@ void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
     rotation = (steered * Quat::angleAxis(m_spinAngle * kRadToDeg, Vec3::right())).normalized();
 }
 
-void WheelCollider::simulate(RigidBody& body, float h) {
+void WheelCollider::simulate(RigidBody& body, const physics::detail::BodyFrame& frame, float h) {
     const Transform& t = transform();
     const float r = std::max(radius, 1e-3f);
     const float D = std::max(0.0f, suspensionDistance);
     const Quat rotation = t.rotation();
     const Vec3 up = rotation * Vec3::up();
     const Vec3 mount = t.transformPoint(center);
-    const Quat steered = Quat::angleAxis(steerAngle, up) * rotation;
+    if (steerAngle != m_steerFor) {  // the steer is held for many steps: its sine and cosine are kept
+        const float half = steerAngle * kDegToRad * 0.5f;
+        m_steerFor = steerAngle;
+        m_steerSin = std::sin(half);
+        m_steerCos = std::cos(half);
+    }
+    const Vec3 axis = normalize(up);
+    const Quat steered = Quat{axis.x * m_steerSin, axis.y * m_steerSin, axis.z * m_steerSin, m_steerCos} * rotation;
     const Vec3 steeredForward = steered * Vec3::forward();
     const Vec3 g = physics::gravity();
     const float gAbs = length(g);
@@ -239,7 +242,6 @@ void WheelCollider::simulate(RigidBody& body, float h) {
     const auto hit =
         physics::shapeCast(scene(), physics::CastShape::cylinder(r, std::max(width, 0.02f) * 0.5f, steered),
                            mount + up * lift, -up, D + lift, filter);
-    const BodyFrame frame(body);
     const float prevCompression = m_compression;
     const bool wasGrounded = m_grounded;
     if (!hit) {
@@ -252,8 +254,7 @@ void WheelCollider::simulate(RigidBody& body, float h) {
         const float stop = h * std::max(0.0f, brakeTorque) / inertia;
         w = std::abs(w) <= stop ? 0.0f : w - sgn(w) * stop;
         m_omega = w;
-        m_spinAngle = std::fmod(m_spinAngle + m_omega * h, kTwoPi);
-        if (m_spinAngle < 0) m_spinAngle += kTwoPi;
+        m_spinAngle = wrapAngle(m_spinAngle + m_omega * h);
         return;
     }
     const float centreDrop = hit->distance - lift;  // how far the wheel centre sits below the mount
@@ -288,28 +289,36 @@ void WheelCollider::simulate(RigidBody& body, float h) {
     const float vx = dot(vc, f);
     const float vy = dot(vc, s);
     const float den = std::max(std::abs(vx), kMinSlipSpeed);
+    const float invDen = 1.0f / den;
 
     // 4. Combined slip: each slip is measured against the slip of its own curve's peak, and the tyre works on
     // the resultant σ = |(σx, σy)|: each curve is evaluated at that combined slip and the force shares it in the
     // direction of the slip. A tyre sliding sideways so has little left to drive or brake with, and a wheel
     // spun up or locked by its torque loses its sideways grip, which is what lets the rear step out.
+    const Curve forwardCurve(forwardFriction);
+    const Curve sideCurve(sidewaysFriction);
     const float xeX = std::max(forwardFriction.extremumSlip, 1e-3f);
     const float xeY = std::max(sidewaysFriction.extremumSlip, 1e-3f);
-    const float slipY = std::atan(vy / den);
+    const float invXeX = 1.0f / xeX;
+    const float slipY = std::atan(vy * invDen);
     const float sigmaY = slipY / xeY;
+    const float sigmaY2 = sigmaY * sigmaY;
     // The forward force (N, along f) at slip ratio sx for this step's sideways slip, and d|F_x|/d(sx) >= 0.
     auto forwardForce = [&](float sx, float& slope) {
-        const float sigmaX = sx / xeX;
-        const float sigma2 = sigmaX * sigmaX + sigmaY * sigmaY;
+        const float sigmaX = sx * invXeX;
+        const float sigma2 = sigmaX * sigmaX + sigmaY2;
         if (sigma2 < 1e-12f) {
-            slope = fz * forwardFriction.stiffness * curveSlope(forwardFriction, 0.0f);
+            forwardCurve.value(0.0f, slope);
+            slope *= fz;
             return 0.0f;
         }
         const float sigma = std::sqrt(sigma2);
-        const float curve = forwardFriction.evaluate(sigma * xeX);
-        const float gSlope = forwardFriction.stiffness * curveSlope(forwardFriction, sigma * xeX);
-        const float along = sigmaX / sigma;
-        slope = std::max(0.0f, fz * (gSlope * along * along + curve * sigmaY * sigmaY / (sigma2 * sigma) / xeX));
+        const float invSigma = 1.0f / sigma;
+        float gSlope = 0.0f;
+        const float curve = forwardCurve.value(sigma * xeX, gSlope);
+        const float along = sigmaX * invSigma;
+        slope =
+            std::max(0.0f, fz * (gSlope * along * along + curve * sigmaY2 * invSigma * invSigma * invSigma * invXeX));
         return fz * curve * along;
     };
 
@@ -318,30 +327,30 @@ void WheelCollider::simulate(RigidBody& body, float h) {
     const float fwdPeak = forwardFriction.stiffness * forwardFriction.extremumValue;
     const float stopTorque = std::max(0.0f, brakeTorque) + std::max(0.0f, rollingResistance) * fz * r;
     const float hs = h / static_cast<float>(kSpinSubsteps);
+    const float slipPerSpin = r * invDen;  // d(slip ratio)/dω
     float w = m_omega;
     bool held = false;
     for (int i = 0; i < kSpinSubsteps; ++i) {
         float slope = 0.0f;
-        const float fx = forwardForce((w * r - vx) / den, slope);
-        const float denom = inertia + hs * (r * slope * r / den + wheelDampingRate);
-        const float wFree = w + hs * (motorTorque - fx * r - wheelDampingRate * w) / denom;
-        const float stop = hs * stopTorque / denom;
+        const float fx = forwardForce((w * r - vx) * invDen, slope);
+        const float invDenom = 1.0f / (inertia + hs * (r * slope * slipPerSpin + wheelDampingRate));
+        const float wFree = w + hs * (motorTorque - fx * r - wheelDampingRate * w) * invDenom;
+        const float stop = hs * stopTorque * invDenom;
         held = std::abs(wFree) <= stop;
         w = held ? 0.0f : wFree - sgn(wFree) * stop;
     }
     m_omega = w;
-    m_spinAngle = std::fmod(m_spinAngle + m_omega * h, kTwoPi);
-    if (m_spinAngle < 0) m_spinAngle += kTwoPi;
+    m_spinAngle = wrapAngle(m_spinAngle + m_omega * h);
 
     // Slips and tyre forces (on the car: +f drives, −s opposes sliding to the right).
-    const float slipX = (m_omega * r - vx) / den;
+    const float slipX = (m_omega * r - vx) * invDen;
     float unusedSlope = 0.0f;
     float fx = forwardForce(slipX, unusedSlope);
     float fy = 0.0f;
     {
-        const float sigmaX = slipX / xeX;
-        const float sigma = std::sqrt(sigmaX * sigmaX + sigmaY * sigmaY);
-        if (sigma > 1e-6f) fy = -fz * sidewaysFriction.evaluate(sigma * xeY) * sigmaY / sigma;
+        const float sigmaX = slipX * invXeX;
+        const float sigma = std::sqrt(sigmaX * sigmaX + sigmaY2);
+        if (sigma > 1e-6f) fy = -fz * sideCurve.value(sigma * xeY) * sigmaY / sigma;
     }
     // Friction ellipse: the two forces never exceed one grip budget together.
     const float sidePeak = sidewaysFriction.stiffness * sidewaysFriction.extremumValue;

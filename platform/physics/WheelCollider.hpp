@@ -14,7 +14,8 @@ class RigidBody;
 
 namespace physics::detail {
 class World;
-}
+struct BodyFrame;
+}  // namespace physics::detail
 
 /// Suspension spring. The target position picks the rest point along the travel: 0 = fully extended (the wheel
 /// hangs at the end of its travel), 1 = fully compressed.
@@ -119,13 +120,17 @@ public:
 
 private:
     friend class physics::detail::World;
-    /// One physics step of length h on `body`: cast, suspension, spin, tyre forces (added to the body).
-    void simulate(RigidBody& body, float h);
+    /// One physics step of length h on `body` (its state in `frame`): cast, suspension, spin, tyre forces
+    /// (added to the body).
+    void simulate(RigidBody& body, const physics::detail::BodyFrame& frame, float h);
     void refreshSprungMass() const;
 
-    float m_omega = 0.0f;        ///< Spin, rad/s.
-    bool m_held = false;         ///< Its brake kept it from turning in its last step, at a crawl (it can carry a pull).
-    float m_spinAngle = 0.0f;    ///< Accumulated spin, rad, kept in [0, 2π).
+    float m_omega = 0.0f;      ///< Spin, rad/s.
+    bool m_held = false;       ///< Its brake kept it from turning in its last step, at a crawl (it can carry a pull).
+    float m_spinAngle = 0.0f;  ///< Accumulated spin, rad, kept in [0, 2π).
+    float m_steerFor = 0.0f;   ///< The steer angle that m_steerSin and m_steerCos belong to, degrees.
+    float m_steerSin = 0.0f;   ///< sin and cos of half that angle.
+    float m_steerCos = 1.0f;
     float m_compression = 0.0f;  ///< m.
     bool m_grounded = false;
     WheelHit m_hit;
