@@ -20,7 +20,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/${DG_APP_ID}.metainfo.xml.in ${CMAKE_BI
                @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/driftgarage.6.in ${CMAKE_BINARY_DIR}/dist/driftgarage.6 @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/dist/${DG_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${CMAKE_BINARY_DIR}/dist/driftgarage.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Manual pages are installed gzipped (gzip -9n: no name or time inside, so the package is reproducible).
+find_program(DG_GZIP gzip REQUIRED)
+execute_process(COMMAND ${DG_GZIP} -9nf -k ${CMAKE_BINARY_DIR}/dist/driftgarage.6 COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${CMAKE_BINARY_DIR}/dist/driftgarage.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The Debian package. Depends: the shared libraries the program links, found by dpkg-shlibdeps, plus what it
 # loads at run time without linking: the GL and EGL drivers (through epoxy) and the GUI font.
@@ -29,8 +32,9 @@ set(CPACK_PACKAGE_NAME driftgarage)
 set(CPACK_PACKAGE_VENDOR "The driftgarage developers")
 set(CPACK_PACKAGE_CONTACT "The driftgarage developers <driftgarage@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION "A 3D driving game: two cars, three handling modes, an open road map with ramps and
-walls, and a garage where the coins buy paints, rims, spoilers and a number plate.")
+set(CPACK_PACKAGE_DESCRIPTION "A 3D driving game: two cars, three handling modes, an open road map
+with ramps and walls, and a garage where the coins buy paints, rims,
+spoilers and a number plate.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY driftgarage)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -18,14 +18,14 @@ app_id=org.driftgarage.DriftGarage
 for f in bin/driftgarage share/driftgarage/scenes/mainmenu.yaml share/driftgarage/assets/lang/en.yaml \
          "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
          "share/icons/hicolor/scalable/apps/$app_id.svg" "share/icons/hicolor/256x256/apps/$app_id.png" \
-         share/man/man6/driftgarage.6; do
+         share/man/man6/driftgarage.6.gz; do
     [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 
 echo "-- validators"
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
-warnings=$(LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 "$prefix/share/man/man6/driftgarage.6" 2>&1)
+warnings=$(gzip -dc "$prefix/share/man/man6/driftgarage.6.gz" | LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 2>&1)
 [ -z "$warnings" ] || { echo "the manual page: $warnings"; exit 1; }
 
 echo "-- the installed program, from another folder"
