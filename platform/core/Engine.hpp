@@ -194,7 +194,7 @@ void quitGame();
 bool cheatsEnabled();
 /// Graphics quality level 0..2, applied at once.
 void setQualityLevel(int level);
-/// An immediate-mode label for the current GUI pass (call from onGui).
+/// An immediate-mode label for the current GUI pass (call from onGui), drawn beneath every widget.
 void guiLabel(float x, float y, float width, float height, std::string text, int fontSize = 28);
 /// The same with its text made by `format` only when the labels are read (drawn, or looked at by a test), in the
 /// same frame; what it reads must live until the end of the frame.

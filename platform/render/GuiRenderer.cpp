@@ -365,11 +365,12 @@ void GuiRenderer::frame(Scene& scene, const std::vector<GuiLabel>& labels, int w
     ImDrawListSplitter split;
     split.Split(dl, static_cast<int>(widgets.size()) + 1);
     for (int i = static_cast<int>(widgets.size()) - 1; i >= 0; --i) {
-        split.SetCurrentChannel(dl, i);
+        split.SetCurrentChannel(dl, i + 1);
         d.widget(dl, *widgets[static_cast<std::size_t>(i)], ui);
     }
-    // Immediate-mode labels of this frame's GUI pass, over every widget, top to bottom as they were asked for.
-    split.SetCurrentChannel(dl, static_cast<int>(widgets.size()));
+    // Immediate-mode labels of this frame's GUI pass (figures for testers), beneath every widget so that a menu
+    // or panel covers them, top to bottom as they were asked for.
+    split.SetCurrentChannel(dl, 0);
     for (const GuiLabel& l : labels) {
         const float px = static_cast<float>(l.fontSize) * d.scale;
         d.text(dl, px, {l.x * d.scale, l.y * d.scale}, l.color, l.text, l.width > 0 ? l.width * d.scale : 0.0f);

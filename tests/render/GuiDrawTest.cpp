@@ -26,11 +26,19 @@ public:
     static void describe(Describer<Counter>& d) { d.op("click", &Counter::click); }
 };
 
+/// A tester's figures, as immediate-mode labels of each GUI pass.
+class Figures final : public Behaviour {
+public:
+    void onGui() override { guiLabel(0, 0, 1920, 200, "Mass: 1060", 80); }
+    static void describe(Describer<Figures>&) {}
+};
+
 /// Widgets drawn over a dark frame of 960 × 540 px (half the reference size), with a pointer the test moves.
 class GuiDraw : public ::testing::Test {
 protected:
     void SetUp() override {
         Registry::instance().add<Counter>("Counter");
+        Registry::instance().add<Figures>("Figures");
         ASSERT_EQ(s.startError(), "");
         WindowOptions o;
         o.offscreen = true;
@@ -125,6 +133,21 @@ TEST_F(GuiDraw, LabelsShowCyrillicAndAzerbaijaniLetters) {
         EXPECT_GT(lit, 1500) << text;
         l.object().setActive(false);
     }
+}
+
+TEST_F(GuiDraw, ImmediateLabelsAreCoveredByAPanel) {
+    s.add("Tester").addComponent<Figures>();
+    const auto lit = [](const Image& img) {
+        int n = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 960; ++x) n += img.at(x, y)[0] > 180;
+        return n;
+    };
+    EXPECT_GT(lit(frame()), 1500) << "the figures are drawn where nothing covers them";
+    Panel& menu = s.add("Menu").addComponent<Panel>();
+    menu.width = 1920, menu.height = 1080;
+    menu.color = {0.1f, 0.1f, 0.12f, 1};
+    EXPECT_EQ(lit(frame("gui_label_under_panel")), 0) << "an opaque menu hides the figures";
 }
 
 TEST_F(GuiDraw, PointerDownAndUpOnAButtonRunItsBindingInTheInputPhase) {
