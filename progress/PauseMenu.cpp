@@ -5,12 +5,18 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/ui/Input.hpp"
+#include "platform/ui/Widgets.hpp"
 
 namespace game {
 
 bool PauseMenu::isOpen(const platform::Object* o) { return o && o->activeSelf(); }
 
 bool PauseMenu::settingsClosable() const { return !settingsExit || settingsExit->activeSelf(); }
+
+bool PauseMenu::leaveMode() {
+    auto* button = back ? back->getComponent<platform::Button>() : nullptr;
+    return button && button->usable() && button->click();
+}
 
 void PauseMenu::onFrame() {
     const platform::Input& in = platform::input();
@@ -22,7 +28,7 @@ void PauseMenu::onFrame() {
     else if (isOpen(settings) && m_settingsFromMenu) CloseSettings();
     else if (isOpen(settings)) settings->setActive(false);  // opened on its own (the garage's button)
     else if (isOpen(menu)) Resume();
-    else Open();
+    else if (!leaveMode()) Open();
 }
 
 void PauseMenu::Open() {
@@ -60,7 +66,8 @@ void PauseMenu::QuitGame() {
 
 void PauseMenu::describe(platform::Describer<PauseMenu>& d) {
     d.field("menu", &PauseMenu::menu).field("settings", &PauseMenu::settings).field("help", &PauseMenu::help);
-    d.field("settingsExit", &PauseMenu::settingsExit).field("stopsTime", &PauseMenu::stopsTime);
+    d.field("settingsExit", &PauseMenu::settingsExit).field("back", &PauseMenu::back);
+    d.field("stopsTime", &PauseMenu::stopsTime);
     d.op("Open", &PauseMenu::Open).op("Resume", &PauseMenu::Resume).op("OpenSettings", &PauseMenu::OpenSettings);
     d.op("CloseSettings", &PauseMenu::CloseSettings).op("QuitGame", &PauseMenu::QuitGame);
 }
