@@ -3,6 +3,7 @@
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -492,9 +493,17 @@ public:
                     ObjectDesc& out, int depth) {
         if (depth >= kMaxPrefabDepth)
             return fail(file, at_, parentPath,
-                        "prefab \"" + name + "\" nests too deeply (a prefab that holds itself?)");
+                        "prefab \"" + name + "\" nests too deeply (more than " + std::to_string(kMaxPrefabDepth) +
+                            " prefabs inside each other)");
         if (!plainPrefabName(name))
             return fail(file, at_, parentPath, "prefab name \"" + name + "\" is not a plain name");
+        // A prefab inside itself, directly or through others: named once, with the files of the loop in order.
+        if (auto first = std::find(m_chain.begin(), m_chain.end(), name); first != m_chain.end()) {
+            std::string loop;
+            for (auto p = first; p != m_chain.end(); ++p) loop += "prefabs/" + *p + ".yaml -> ";
+            return fail(file, at_, parentPath,
+                        "prefab \"" + name + "\" holds itself (" + loop + "prefabs/" + name + ".yaml)");
+        }
         auto it = m_prefabs.find(name);
         if (it == m_prefabs.end()) {
             std::promise<ParsedPrefab> now;
@@ -509,7 +518,10 @@ public:
             if (error.empty()) error = prefab.error;
             return false;
         }
-        return parseObject(prefab.root, prefab.file, parentPath, out, depth + 1);
+        m_chain.push_back(name);
+        const bool ok = parseObject(prefab.root, prefab.file, parentPath, out, depth + 1);
+        m_chain.pop_back();
+        return ok;
     }
 
 private:
@@ -520,6 +532,7 @@ private:
     std::string m_dir;
     std::map<std::string, std::shared_future<ParsedPrefab>> m_prefabs;  ///< by prefab name
     std::vector<std::thread> m_workers;  ///< prefetch threads, joined before the parser goes
+    std::vector<std::string> m_chain;    ///< the prefabs being expanded, outermost first
 };
 
 /// Reads fields while a scene is built; resolves paths against the scene being built.

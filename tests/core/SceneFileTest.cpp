@@ -330,11 +330,40 @@ INSTANTIATE_TEST_SUITE_P(Starters, PrefetchWorkers,
                                            WorkerCase{"OneThenRefused", giveOneThenRefuse}),
                          [](const ::testing::TestParamInfo<WorkerCase>& i) { return std::string(i.param.name); });
 
-TEST_F(SceneFileTest, ARecursivePrefabIsRefused) {
+TEST_F(SceneFileTest, ARecursivePrefabIsRefusedNamingItsLoopOnce) {
+    // A prefab inside itself, and one inside itself through another: the error points where the loop closes and
+    // names its files once, in order.
     prefab("loop", "name: Loop\nchildren:\n  - prefab: loop\n");
-    scene("a", "scene: a\nobjects:\n  - prefab: loop\n");
+    prefab("outer", "name: Outer\nchildren:\n  - prefab: inner\n");
+    prefab("inner", "name: Inner\nchildren:\n  - prefab: outer\n");
+    const struct {
+        const char* top;
+        const char* expected;
+    } cases[] = {
+        {"loop",
+         "prefabs/loop.yaml:3:13: /Loop: prefab \"loop\" holds itself (prefabs/loop.yaml -> "
+         "prefabs/loop.yaml)"},
+        {"outer",
+         "prefabs/inner.yaml:3:13: /Outer/Inner: prefab \"outer\" holds itself (prefabs/outer.yaml -> "
+         "prefabs/inner.yaml -> prefabs/outer.yaml)"},
+    };
+    for (const auto& c : cases) {
+        scene("a", std::string("scene: a\nobjects:\n  - prefab: ") + c.top + "\n");
+        const std::string err = tryStart({"a"});
+        EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+    }
+}
+
+TEST_F(SceneFileTest, APrefabChainDeeperThanTheLimitIsRefused) {
+    // Seventeen different prefabs, each holding the next: no loop, but deeper than any scene needs.
+    for (int i = 0; i < 17; ++i)
+        prefab("p" + std::to_string(i),
+               "name: P" + std::to_string(i) + "\nchildren:\n  - prefab: p" + std::to_string(i + 1) + "\n");
+    prefab("p17", "name: Leaf\n");
+    scene("a", "scene: a\nobjects:\n  - prefab: p0\n");
     const std::string err = tryStart({"a"});
-    EXPECT_NE(err.find("nests too deeply"), std::string::npos) << err;
+    EXPECT_NE(err.find("prefab \"p16\" nests too deeply (more than 16 prefabs inside each other)"), std::string::npos)
+        << err;
 }
 
 TEST_F(SceneFileTest, EveryRegisteredFieldOfTheGameReadsFromASceneFileAndMissingReferencesDoNotCrash) {
