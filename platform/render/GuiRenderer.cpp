@@ -453,7 +453,7 @@ void GuiRenderer::Impl::button(ImDrawList* dl, Button& btn, ImVec2 a, ImVec2 b, 
     ImGui::InvisibleButton("##button", {b.x - a.x, b.y - a.y});
     const bool hovered = ImGui::IsItemHovered();
     const bool active = ImGui::IsItemActive();
-    if (btn.interactable) {
+    if (btn.interactable && !btn.hold) {  // a hold button gets its pointers from the on-screen controls' router
         Button* target = &btn;
         if (ImGui::IsItemActivated()) queue(ui, [target] { target->press(); });
         if (ImGui::IsItemDeactivated()) {

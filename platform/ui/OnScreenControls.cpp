@@ -174,7 +174,11 @@ void OnScreenRouter::pointerDown(Scene& scene, int pointerId, float px, float py
             }
             continue;
         }
-        if (takesPointer(**it, px, py)) return;
+        if (!takesPointer(**it, px, py)) continue;
+        // A hold button held already (by another finger, its key) stays with that one.
+        if (auto* b = dynamic_cast<Button*>(*it); b && b->hold && !b->pressed && b->press())
+            m_held[pointerId] = {b, true};
+        return;
     }
 }
 
@@ -188,9 +192,20 @@ bool OnScreenRouter::takesPointer(const Widget& w, float px, float py) {
 
 void OnScreenRouter::pointerMove(int pointerId, float px, float py) {
     if (auto it = m_owner.find(pointerId); it != m_owner.end()) it->second->pointerMove(pointerId, px, py);
+    if (auto it = m_held.find(pointerId); it != m_held.end()) {
+        float rx, ry, rw, rh;
+        it->second.button->screenRect(rx, ry, rw, rh);
+        it->second.over = px >= rx && px < rx + rw && py >= ry && py < ry + rh;
+    }
 }
 
 void OnScreenRouter::pointerUp(int pointerId) {
+    if (auto held = m_held.find(pointerId); held != m_held.end()) {
+        const HeldButton b = held->second;
+        m_held.erase(held);
+        b.button->release(b.over);
+        return;
+    }
     auto it = m_owner.find(pointerId);
     if (it == m_owner.end()) return;
     OnScreenControl* c = it->second;
@@ -203,6 +218,13 @@ void OnScreenRouter::tick(Scene& scene, float seconds) {
         if (c->object().activeInHierarchy()) c->tick(seconds);
     // A control hidden while held has let go already; forget its pointers.
     std::erase_if(m_owner, [](const auto& e) { return !e.second->held(); });
+    // A hold button hidden or switched off while held lets go (the brake is not left on); one released by other
+    // means (a script) is forgotten.
+    std::erase_if(m_held, [](const auto& e) {
+        Button& b = *e.second.button;
+        if (b.pressed && !b.usable()) b.release(false);
+        return !b.pressed;
+    });
 }
 
 void OnScreenInputSystem::input(Scene& scene) {

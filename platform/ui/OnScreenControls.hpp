@@ -112,7 +112,9 @@ public:
 
 /// Routes pointers to the on-screen controls of a scene: a pointer goes to the topmost usable control under it
 /// (the last in scene order) and stays with it until it comes up. A widget drawn above the control that takes
-/// pointers itself (a button, a visible panel: a menu over the driving screen) keeps it from the control.
+/// pointers itself (a button, a visible panel: a menu over the driving screen) keeps it from the control. A
+/// hold button (Button::hold) is served as a control: pressed when a pointer goes down on it, released when that
+/// pointer comes up, whatever the other pointers do.
 class OnScreenRouter {
 public:
     /// A panel at most this opaque is a layout box: pointers pass through it (the widgets' own rule).
@@ -123,13 +125,22 @@ public:
     void pointerUp(int pointerId);
     /// Ticks every control of the scene.
     void tick(Scene& scene, float seconds);
-    /// True when the pointer is held by a control (the widgets then ignore it).
-    bool owns(int pointerId) const { return m_owner.count(pointerId) != 0; }
-    void clear() { m_owner.clear(); }
+    /// True when the pointer is held by a control or a hold button (the widgets then ignore it).
+    bool owns(int pointerId) const { return m_owner.count(pointerId) != 0 || m_held.count(pointerId) != 0; }
+    /// Forgets every pointer (a new scene: its controls and buttons are gone).
+    void clear() {
+        m_owner.clear();
+        m_held.clear();
+    }
 
 private:
     static bool takesPointer(const Widget& w, float x, float y);
+    struct HeldButton {
+        Button* button;
+        bool over;  ///< The pointer is over the button now.
+    };
     std::map<int, OnScreenControl*> m_owner;
+    std::map<int, HeldButton> m_held;  ///< Hold buttons pressed by a pointer, by pointer id.
 };
 
 /// Headless twin of the window's pointer handling: only ticks the controls (spring-back, axes) each frame.

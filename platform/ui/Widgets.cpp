@@ -181,7 +181,7 @@ void Button::describe(Describer<Button>& d) {
         .field("fontSize", &Button::fontSize)
         .range(1, 400)
         .field("interactable", &Button::interactable);
-    d.field("shortcut", &Button::shortcut);
+    d.field("shortcut", &Button::shortcut).field("hold", &Button::hold);
     d.field("onClick", &Button::onClick).field("onPress", &Button::onPress).field("onRelease", &Button::onRelease);
 }
 

@@ -69,6 +69,10 @@ public:
     int fontSize = 36;         ///< Reference px.
     bool interactable = true;  ///< A button that is not interactable is greyed and ignores the player.
     std::string shortcut;      ///< A keyboard key that holds the button while it is down ("Space"); empty: none.
+    /// A button held while driving (the hand brake): like the pedals it gets a finger of its own, down to up,
+    /// through the on-screen controls' router, beside the fingers on the other controls. Its click bindings run
+    /// when that finger lifts over it.
+    bool hold = false;
     std::vector<Binding> onClick;
     std::vector<Binding> onPress;
     std::vector<Binding> onRelease;

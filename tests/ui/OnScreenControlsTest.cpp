@@ -17,13 +17,19 @@ using namespace platform;
 
 namespace {
 
-/// Counts pedal presses and releases through bindings.
+/// Counts pedal presses and releases through bindings, and the hand brake's.
 class PedalWatcher final : public Behaviour {
 public:
     int presses = 0, releases = 0;
+    int brakes = 0, brakeReleases = 0;
     void down() { ++presses; }
     void up() { ++releases; }
-    static void describe(Describer<PedalWatcher>& d) { d.op("down", &PedalWatcher::down).op("up", &PedalWatcher::up); }
+    void brake() { ++brakes; }
+    void stopBrake() { ++brakeReleases; }
+    static void describe(Describer<PedalWatcher>& d) {
+        d.op("down", &PedalWatcher::down).op("up", &PedalWatcher::up);
+        d.op("brake", &PedalWatcher::brake).op("stopBrake", &PedalWatcher::stopBrake);
+    }
 };
 
 /// A headless engine (no window, no GL) on a scene with the three kinds of control, written as a scene file.
@@ -65,6 +71,17 @@ objects:
             onRelease: [ { target: /Lights, call: PedalWatcher.up } ]
       - name: Reverse
         components: [ { type: Pedal, kind: reverse, anchor: bottom-right, x: -280, y: -60, width: 180, height: 220 } ]
+      - name: Brake
+        components:
+          - type: Button
+            hold: true
+            anchor: bottom-right
+            x: -470
+            y: -60
+            width: 190
+            height: 190
+            onPress: [ { target: /Lights, call: PedalWatcher.brake } ]
+            onRelease: [ { target: /Lights, call: PedalWatcher.stopBrake } ]
 )";
         engine = std::make_unique<Engine>(EngineOptions{dir, {"drive"}, 1});
         engine->addSystem(&ui);
@@ -163,6 +180,50 @@ TEST_F(Controls, RouterGivesEachFingerItsOwnControl) {
     EXPECT_TRUE(control<ArrowButton>("/Canvas/Right").held());
     router.pointerDown(*engine->scene(), 3, 5, 5);  // nothing there
     EXPECT_FALSE(router.owns(3));
+}
+
+// Three fingers at once: the pedal, the steering and the hand brake (a hold button), each let go on its own.
+TEST_F(Controls, AHoldButtonTakesAFingerOfItsOwnBesidePedalAndSteering) {
+    Scene& scene = *engine->scene();
+    const PedalWatcher& watch = *scene.find("Lights")->getComponent<PedalWatcher>();
+    Button& brake = control<Button>("/Canvas/Brake");  // (1260, 830)-(1450, 1020)
+    OnScreenRouter router;
+    router.pointerDown(scene, 1, 1770, 870);  // gas
+    router.pointerDown(scene, 2, 400, 920);   // right arrow
+    router.pointerDown(scene, 3, 1355, 925);  // brake
+    EXPECT_TRUE(brake.pressed);
+    EXPECT_TRUE(router.owns(3));
+    EXPECT_EQ(watch.brakes, 1);
+    router.pointerDown(scene, 4, 1300, 900);  // a fourth finger on the held brake: it stays with the third
+    EXPECT_FALSE(router.owns(4));
+    router.pointerUp(4);
+    EXPECT_TRUE(brake.pressed);
+    router.tick(scene, 1.0f / 60.0f);
+    frames(30);
+    EXPECT_FLOAT_EQ(input().axis("Vertical"), 1.0f);
+    EXPECT_FLOAT_EQ(input().axis("Horizontal"), 1.0f);
+
+    router.pointerMove(3, 1000, 500);  // off the brake: held until the finger lifts
+    router.pointerUp(2);               // steering let go: pedal and brake stay
+    EXPECT_FALSE(control<ArrowButton>("/Canvas/Right").held());
+    EXPECT_TRUE(brake.pressed);
+    EXPECT_TRUE(control<Pedal>("/Canvas/Gas").held());
+    router.pointerUp(3);  // brake let go: the pedal stays
+    EXPECT_FALSE(brake.pressed);
+    EXPECT_EQ(watch.brakeReleases, 1);
+    EXPECT_TRUE(control<Pedal>("/Canvas/Gas").held());
+    router.pointerDown(scene, 5, 1355, 925);  // again, then the pedal's finger lifts first
+    router.pointerUp(1);
+    EXPECT_TRUE(brake.pressed);
+    EXPECT_FALSE(control<Pedal>("/Canvas/Gas").held());
+    EXPECT_EQ(watch.brakes, 2);
+
+    // Hidden while held (a menu over the driving screen): the brake lets go.
+    scene.find("Canvas")->setActive(false);
+    router.tick(scene, 1.0f / 60.0f);
+    EXPECT_FALSE(brake.pressed);
+    EXPECT_EQ(watch.brakeReleases, 2);
+    EXPECT_FALSE(router.owns(5));
 }
 
 TEST_F(Controls, HidingAHeldControlReleasesItsAxis) {
