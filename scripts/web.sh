@@ -262,9 +262,10 @@ build_game() {
     icon="$( (find "$ROOT/packaging" -name '*.svg' 2>/dev/null || true) | sort | head -n 1)"
     if [ -n "$icon" ]; then cp "$icon" "$SITE/icon.svg"; fi
     for size in 192 512; do rsvg-convert -w "$size" -h "$size" "$SITE/icon.svg" -o "$SITE/icon-$size.png"; done
-    # The service worker's cache is named after what it caches, so that a new build replaces the old files.
+    # The service worker's cache is named after what it caches (the page too): a new build replaces the old files.
     local version
-    version="$(cat "$SITE"/driftgarage.js "$SITE"/driftgarage.wasm "$SITE"/driftgarage.data | sha256sum | cut -c1-12)"
+    version="$(cd "$SITE" && cat driftgarage.js driftgarage.wasm driftgarage.data index.html manifest.webmanifest \
+        | sha256sum | cut -c1-12)"
     sed -i "s/@BUILD@/$version/" "$SITE/sw.js"
     log "site in $SITE: $(du -sh "$SITE" | cut -f1) (wasm $(stat -c %s "$SITE/driftgarage.wasm") B, " \
         "gzipped $(gzip -9c "$SITE/driftgarage.wasm" | wc -c) B; data $(stat -c %s "$SITE/driftgarage.data") B)"

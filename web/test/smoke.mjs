@@ -1,9 +1,10 @@
 // Smoke test of the browser build in headless Chromium, as a phone would run it: 844x390 CSS px at a device
 // pixel ratio of 3 with touch. Loads the page (any console error fails the test), checks that the first tap
 // lets sound play and asks for full screen, taps PLAY and a drive mode, holds the pedal with one finger while a
-// second one steers and the hand brake is pulled, reads a speed above 0 and the coins of the slide from the
-// game, presses S and checks the downloaded picture, checks that the page itself is drawn, reloads and finds
-// the coins kept, then starts again offline from the service worker's copy.
+// second one steers and a third holds the hand brake, reads a speed above 0 and the coins of the slide from the
+// game, presses S and checks the downloaded picture, checks that the page itself is drawn (here and in the
+// garage: a blank picture fails, and so does a lost WebGL context), reloads and finds the coins kept, loses its
+// WebGL context on purpose and finds the game started again, then starts again offline from the service worker's copy.
 //
 //   node smoke.mjs SITE_DIR [--frames OUT.json]
 // DG_WEB_RATIO sets the device pixel ratio (default 3).
@@ -88,7 +89,9 @@ const chromium = process.env.CHROMIUM || (() => {
 })();
 const profile = mkdtempSync(join(tmpdir(), 'dg-web-profile-'));
 const downloads = mkdtempSync(join(tmpdir(), 'dg-web-downloads-'));
-const args = ['--headless=new', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox',
+// SwiftShader through ANGLE: this Chromium has no other GL. (--use-gl=swiftshader asks for a GL it lacks: its GPU
+// process then fails to start several times over, and a WebGL context made meanwhile is lost, now and then.)
+const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox',
               '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
               '--disable-quic', '--autoplay-policy=user-gesture-required', `--window-size=${WIDTH},${HEIGHT}`];
 if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium's sandbox refuses to run as root
@@ -98,8 +101,11 @@ let exitCode = 0;
 try {
   const page = await browser.newPage();
   const errors = [];
+  let contextLosses = 0, lossesExpected = 0;  // the page says so when its WebGL context is lost
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
+    if (m.text().startsWith('driftgarage: the WebGL context was lost') && ++contextLosses > lossesExpected)
+      errors.push('the WebGL context was lost: ' + m.text());
     if (process.env.DG_WEB_VERBOSE) console.log('  page: ' + m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -138,6 +144,17 @@ try {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
   const money = async () => call('dg_store_int', 'Money', -1);
+  // The page's picture, drawn (its first frames may still be on their way to the screen: a few seconds' grace).
+  async function drawnPage(what, keepAs) {
+    let png;
+    const end = Date.now() + 5000;
+    do png = Buffer.from(await page.screenshot({ type: 'png' })); while (!drawn(png).ok && Date.now() < end);
+    if (process.env.DG_WEB_KEEP) writeFileSync(join(process.env.DG_WEB_KEEP, keepAs), png);
+    step(`${what}: ${drawn(png).text}`);
+    if (!drawn(png).ok) fail(`${what} looks blank`);
+    checkConsole();
+    return png;
+  }
 
   // 1. Load: the first frame, then the garage.
   step(`loading ${url} at ${WIDTH}x${HEIGHT}, pixel ratio ${RATIO}`);
@@ -145,14 +162,7 @@ try {
   const firstFrameMs = await waitFor('the first frame', () => page.evaluate(() => window.dgTimes.firstFrameMs));
   step(`first frame drawn ${Math.round(firstFrameMs)} ms after the page started loading`);
   await waitScene('mainmenu');
-  // The page's picture once the garage shows (its first frames may still be on their way to the screen).
-  let garagePng;
-  // Kept to look at, not checked: now and then under a heavy load the page's picture stays blank here for
-  // seconds while the game runs on (the drawn road below is the check).
-  const end = Date.now() + 5000;
-  do garagePng = Buffer.from(await page.screenshot({ type: 'png' })); while (!drawn(garagePng).ok && Date.now() < end);
-  if (process.env.DG_WEB_KEEP) writeFileSync(join(process.env.DG_WEB_KEEP, 'web-garage.png'), garagePng);
-  step(`the garage: ${drawn(garagePng).text}`);
+  await drawnPage('the garage', 'web-garage.png');
   const canvasPx = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio, Module.maxPixelRatio]);
   step(`canvas ${canvasPx[0]}x${canvasPx[1]} px for a device pixel ratio of ${canvasPx[2]} (capped at ${canvasPx[3]})`);
   const drawnRatio = Math.min(RATIO, canvasPx[3]);
@@ -204,12 +214,16 @@ try {
        `speed ${speed.toFixed(1)} km/h, steer ${steering.toFixed(1)} degrees; ${(frames / seconds).toFixed(1)} frames/s`);
   if (!(speed > 0)) fail('the car did not move with the pedal held (speed ' + speed + ')');
   if (!(Math.abs(steering) > 0)) fail('the second finger did not steer (steer angle ' + steering + ')');
-  // The hand brake while the car turns: a slide, which earns coins. A third finger on Brake does not hold it
-  // (the button answers to the first finger only), so its key, Space, holds it as well.
+  // The hand brake while the car turns, held by a third finger: a slide, which earns coins.
   const brake = await centre('brake');
   const held = [pedal, { ...finger, x: finger.x + (onWheel ? 10 * steer.w * 0.03 : 0) }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [...held, { x: brake.x, y: brake.y, id: 92 }] });
-  await page.keyboard.down(' ');
+  const brakeFinger = { x: brake.x, y: brake.y, id: 92 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [...held, brakeFinger] });
+  const brakeTorque = async () => Number(await call('dg_field', 'drift.brakeTorque'));
+  await waitFor('the hand brake held by the third finger', async () => (await brakeTorque()) > 0, 5);
+  if (!(Number(await call('dg_field', 'CarControl.speed')) > 0) || !(Math.abs(Number(await call('dg_field', 'CarControl.Rotation'))) > 0))
+    fail('the pedal or the steering let go when the third finger held the hand brake');
+  step(`a third finger holds the hand brake: ${await brakeTorque()} N·m`);
   // At SwiftShader's few frames a second the slide does not always pay: then the reload below has only the
   // coins there were to keep, and says so.
   let earned = 0;
@@ -220,33 +234,20 @@ try {
   }
   step(earned ? `slid with the hand brake: ${Math.max(before, 0)} -> ${earned} coins`
               : 'WARNING: the slide earned no coins; the reload check below keeps only what there was');
-  await page.keyboard.up(' ');
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [brakeFinger] });  // that finger alone lifts
+  await waitFor('the hand brake let go with its finger', async () => (await brakeTorque()) === 0, 5);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   if (framesOut) writeFileSync(framesOut, JSON.stringify({ firstFrameMs, framesPerSecond: frames / seconds, width: WIDTH, height: HEIGHT, ratio: RATIO, canvas: canvasPx.slice(0, 2), steering }));
 
   // 4. S saves screenshot.png as a download; the page itself is drawn too.
-  // Known fault, left open: now and then the game draws nothing in headless Chromium (its off-screen picture and
-  // the page both one colour) while it runs on: the car drives and pays. The download itself is checked; a blank picture is retried and
-  // then reported as a warning, so that the checks after it still run.
-  let shotText = '';
-  for (let attempt = 1; attempt <= 3; ++attempt) {
-    for (const f of readdirSync(downloads)) rmSync(join(downloads, f), { force: true });
-    await page.keyboard.press('s');
-    await waitFor('screenshot.png in the downloads', () => readdirSync(downloads).includes('screenshot.png') &&
-      !readdirSync(downloads).some((f) => f.endsWith('.crdownload')));
-    const d = drawn(readFileSync(join(downloads, 'screenshot.png')));
-    shotText = d.text;
-    if (d.ok) break;
-    await new Promise((r) => setTimeout(r, 1000));
-  }
-  const shotOk = drawn(readFileSync(join(downloads, 'screenshot.png'))).ok;
-  step(`${shotOk ? '' : 'WARNING: blank '}downloaded screenshot.png: ${shotText}`);
-  if (process.env.DG_WEB_KEEP) writeFileSync(join(process.env.DG_WEB_KEEP, 'web-screenshot.png'), readFileSync(join(downloads, 'screenshot.png')));
-  const pagePng = Buffer.from(await page.screenshot({ type: 'png' }));
-  if (process.env.DG_WEB_KEEP) writeFileSync(join(process.env.DG_WEB_KEEP, 'web-page.png'), pagePng);
-  // The same known fault can leave the page's own picture blank: reported, not failed, until it is mended.
-  const pageDrawn = drawn(pagePng);
-  step(`${pageDrawn.ok ? '' : 'WARNING: blank '}the page: ${pageDrawn.text}`);
+  await page.keyboard.press('s');
+  await waitFor('screenshot.png in the downloads', () => readdirSync(downloads).includes('screenshot.png') &&
+    !readdirSync(downloads).some((f) => f.endsWith('.crdownload')));
+  const shot = readFileSync(join(downloads, 'screenshot.png'));
+  if (process.env.DG_WEB_KEEP) writeFileSync(join(process.env.DG_WEB_KEEP, 'web-screenshot.png'), shot);
+  step(`downloaded screenshot.png: ${drawn(shot).text}`);
+  if (!drawn(shot).ok) fail('the downloaded screenshot.png looks blank');
+  await drawnPage('the page', 'web-page.png');
 
   // 5. Reload: the coins are kept (the copy into IndexedDB runs at most 250 ms after the last commit).
   let last = await money();
@@ -263,7 +264,23 @@ try {
   step(`after the reload: ${kept} coins (had ${last})`);
   if (kept !== last) fail(`the reload lost coins: ${last} before, ${kept} after`);
 
-  // 6. Offline: the service worker holds every file, so the game starts again without a network.
+  // 6. A lost WebGL context (a phone's GPU reset): once the browser gives it back, the game starts again, drawn,
+  // with the coins kept.
+  lossesExpected++;
+  const restarted = page.waitForNavigation({ waitUntil: 'load', timeout: 60000 })
+    .catch(() => fail('the game did not start again once its WebGL context came back'));
+  await page.evaluate(() => {
+    const lose = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+    lose.loseContext();
+    setTimeout(() => lose.restoreContext(), 500);
+  });
+  await restarted;
+  await waitScene('mainmenu');
+  await drawnPage('the garage after a lost WebGL context', 'web-restored.png');
+  if (contextLosses !== 1) fail(`the page reported ${contextLosses} lost WebGL contexts for one`);
+  if ((await money()) !== kept) fail(`the restart after a lost WebGL context lost coins: ${kept} before, ${await money()} after`);
+
+  // 7. Offline: the service worker holds every file, so the game starts again without a network.
   await waitFor('the offline copy', () => page.evaluate(async () => !!(await navigator.serviceWorker.ready).active &&
     !!navigator.serviceWorker.controller));
   // The server stops (a service worker's own fetches are not held by the page's offline mode).
