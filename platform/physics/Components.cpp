@@ -402,6 +402,7 @@ void WheelCollider::describe(Describer<WheelCollider>& d) {
     d.field("forwardFriction", &WheelCollider::forwardFriction);
     d.field("sidewaysFriction", &WheelCollider::sidewaysFriction);
     d.field("rollingResistance", &WheelCollider::rollingResistance);
+    d.field("slipRatioWeight", &WheelCollider::slipRatioWeight).range(0, 100);
     d.field("motorTorque", &WheelCollider::motorTorque).field("brakeTorque", &WheelCollider::brakeTorque);
     d.field("steerAngle", &WheelCollider::steerAngle);
 }

@@ -348,12 +348,15 @@ void WheelCollider::simulate(RigidBody& body, const physics::detail::BodyFrame& 
     float fx = forwardForce(slipX, unusedSlope);
     float fy = 0.0f;
     {
-        const float sigmaX = slipX * invXeX;
+        // The sideways share, with the slip ratio weighted (a spun-up wheel gives up its side grip sooner).
+        const float sigmaX = slipX * invXeX * std::max(0.0f, slipRatioWeight);
         const float sigma = std::sqrt(sigmaX * sigmaX + sigmaY2);
         if (sigma > 1e-6f) fy = -fz * sideCurve.value(sigma * xeY) * sigmaY / sigma;
     }
-    // Friction ellipse: the two forces never exceed one grip budget together.
-    const float sidePeak = sidewaysFriction.stiffness * sidewaysFriction.extremumValue;
+    // Friction ellipse: the two forces never exceed one grip budget together, each budget the highest its curve
+    // reaches (a curve may rise past its extremum).
+    const float sidePeak =
+        sidewaysFriction.stiffness * std::max(sidewaysFriction.extremumValue, sidewaysFriction.asymptoteValue);
     if (fz > 0.0f && fwdPeak > 0.0f && sidePeak > 0.0f) {
         const float ex = fx / (fwdPeak * fz);
         const float ey = fy / (sidePeak * fz);

@@ -25,8 +25,9 @@ struct JointSpring {
     float targetPosition = 0.5f;  ///< Rest point as a fraction of the travel, 0..1.
 };
 
-/// Load-normalised tyre force against slip: rises from 0 to the extremum (zero slope there), falls to the
-/// asymptote (zero slope there) and stays flat beyond it. Force = stiffness · curve(|slip|) · load.
+/// Load-normalised tyre force against slip: rises from 0 to the extremum (zero slope there), then moves to the
+/// asymptote (zero slope there; usually down, but it may rise) and stays flat beyond it.
+/// Force = stiffness · curve(|slip|) · load.
 struct WheelFrictionCurve {
     float extremumSlip = 0.4f;    ///< Slip of the peak (forward: slip ratio; sideways: slip angle, rad), > 0.
     float extremumValue = 1.0f;   ///< Peak force / load.
@@ -91,6 +92,10 @@ public:
     WheelFrictionCurve forwardFriction;
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
     float rollingResistance = 0.015f;  ///< Rolling-resistance coefficient (torque c·load·r against the spin).
+    /// How much the slip ratio counts against the sideways grip, >= 0: the sideways curve is read at the combined
+    /// slip with the slip ratio's share multiplied by this. 1 = the two slips count alike; above 1 a spun-up or
+    /// locked wheel gives up its sideways grip sooner, while a free-rolling one keeps all of it.
+    float slipRatioWeight = 1.0f;
 
     // Controls, read every physics step.
     float motorTorque = 0.0f;  ///< N·m, positive drives forward.

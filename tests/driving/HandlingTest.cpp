@@ -279,12 +279,12 @@ struct TurnCase {
     const char* name;
 };
 const TurnCase kTurns[] = {
-    {0, 2.0f, 0.5f, 1.10f, false, "VazNormalHalfLock"},   {0, 2.0f, 1.0f, 0.82f, false, "VazNormalFullLock"},
-    {0, 1.0f, 0.5f, 0.92f, false, "VazDriftHalfLock"},    {0, 1.0f, 1.0f, 0.82f, false, "VazDriftFullLock"},
-    {0, 3.0f, 0.5f, 0.64f, true, "VazTwoWheelHalfLock"},  {0, 3.0f, 1.0f, 0.63f, true, "VazTwoWheelFullLock"},
-    {1, 2.0f, 0.5f, 1.17f, false, "NivaNormalHalfLock"},  {1, 2.0f, 1.0f, 0.92f, false, "NivaNormalFullLock"},
-    {1, 1.0f, 0.5f, 1.04f, false, "NivaDriftHalfLock"},   {1, 1.0f, 1.0f, 0.92f, false, "NivaDriftFullLock"},
-    {1, 3.0f, 0.5f, 0.62f, true, "NivaTwoWheelHalfLock"}, {1, 3.0f, 1.0f, 0.53f, true, "NivaTwoWheelFullLock"},
+    {0, 2.0f, 0.5f, 0.99f, false, "VazNormalHalfLock"},   {0, 2.0f, 1.0f, 0.93f, false, "VazNormalFullLock"},
+    {0, 1.0f, 0.5f, 0.94f, false, "VazDriftHalfLock"},    {0, 1.0f, 1.0f, 0.80f, false, "VazDriftFullLock"},
+    {0, 3.0f, 0.5f, 0.69f, true, "VazTwoWheelHalfLock"},  {0, 3.0f, 1.0f, 0.59f, true, "VazTwoWheelFullLock"},
+    {1, 2.0f, 0.5f, 1.03f, false, "NivaNormalHalfLock"},  {1, 2.0f, 1.0f, 1.01f, false, "NivaNormalFullLock"},
+    {1, 1.0f, 0.5f, 0.98f, false, "NivaDriftHalfLock"},   {1, 1.0f, 1.0f, 0.90f, false, "NivaDriftFullLock"},
+    {1, 3.0f, 0.5f, 0.65f, true, "NivaTwoWheelHalfLock"}, {1, 3.0f, 1.0f, 0.54f, true, "NivaTwoWheelFullLock"},
 };
 
 void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
@@ -359,8 +359,9 @@ TEST_P(Handling, NoSteadyInputBelowFiftySpinsANormalCarOrTipsANormalOrDriftOne) 
                 }
     std::printf("[ %s ] Normal: largest slip from the body's axis %.1f degrees (%s); largest tilt %.1f degrees\n",
                 GetParam().name, worstSlip, where.c_str(), worstTilt);
-    EXPECT_LT(worstSlip, 30.0f) << where;  // 26° today, in a reverse turn at full lock
-    EXPECT_LT(worstTilt, 10.0f);           // 8.5° on the Vaz today
+    // 31.5° (Vaz) and 33° (Niva) today, both reversing at full lock: a steady turn, not a spin.
+    EXPECT_LT(worstSlip, 36.0f) << where;
+    EXPECT_LT(worstTilt, 10.0f);  // 8.5° on the Vaz today
 }
 
 TEST_P(Handling, DriftModeHoldsAGentleTurnAndASlideThatADriverCounterSteers) {
@@ -394,7 +395,7 @@ TEST_P(Handling, DriftModeHoldsAGentleTurnAndASlideThatADriverCounterSteers) {
         }
         std::printf("[ %s ] slide from %.0f km/h: %.2f s of 5 between 15 and 60 degrees (largest %.1f), %.0f km/h\n",
                     GetParam().name, start, inBand, largest, control().speed);
-        EXPECT_GE(inBand, 4.2f) << start << " km/h";  // 4.4-4.8 s today
+        EXPECT_GE(inBand, 4.2f) << start << " km/h";  // 4.65-4.93 s today
         EXPECT_LE(largest, 25.0f) << start << " km/h";
     }
 }
@@ -422,9 +423,9 @@ TEST_P(Handling, LettingGoInADriftModeSlideAtSixtyStraightensTheCar) {
     std::printf("[ %s ] let go at %.0f km/h in a %.0f degree slide: under 10 degrees after %.2f s (largest %.1f)\n",
                 GetParam().name, speedAtRelease, slipAtRelease, straight, largest);
     EXPECT_GE(slipAtRelease, 15.0f);  // it was a slide
-    EXPECT_LE(straight, 3.0f);        // 2.5-2.7 s today
-    EXPECT_GE(straight, 2.2f);
-    EXPECT_LT(largest, 45.0f);  // and no spin on the way
+    EXPECT_LE(straight, 1.7f);        // 1.23 s (Vaz) and 1.40 s (Niva) today
+    EXPECT_GE(straight, 1.0f);
+    EXPECT_LT(largest, 25.0f);  // and it never grows on the way: 18° today
 }
 
 TEST_F(TrackTest, TenMinutesOfRandomDrivingStayFinite) {

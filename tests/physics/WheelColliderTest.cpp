@@ -37,6 +37,44 @@ TEST(WheelFrictionCurve, ValuesAtAndBetweenTheKnots) {
     }
 }
 
+// A cart put into a 45° slide: the sideways speed its tyres take out in 0.1 s shows their side grip. A rear wheel
+// spun up by its motor gives up side grip (combined slip), more so with the slip ratio weighted; a free-rolling
+// one keeps it whatever the weight; a rear curve that rises past its knee grips harder in the slide.
+TEST_F(PhysicsTest, SideGripInASlideFollowsTheRearCurveTheSpinAndItsWeight) {
+    struct Row {
+        float motor, weight, asymptoteValue;
+        const char* name;
+    };
+    const Row rows[] = {
+        {0.0f, 1.0f, 0.75f, "free"},
+        {0.0f, 2.0f, 0.75f, "free, weighted"},
+        {3000.0f, 1.0f, 0.75f, "spun"},
+        {3000.0f, 2.0f, 0.75f, "spun, weighted"},
+        {0.0f, 1.0f, 1.5f, "free, rising curve"},
+    };
+    float lost[5] = {};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        load("cart");
+        seconds(1.0f);
+        for (const char* path : {"/Cart/RL", "/Cart/RR"}) {
+            auto& w = get<WheelCollider>(path);
+            w.slipRatioWeight = rows[i].weight;
+            w.sidewaysFriction = {0.2f, 1.0f, 0.8f, rows[i].asymptoteValue, 1.0f};
+            w.motorTorque = rows[i].motor;
+        }
+        auto& rb = get<RigidBody>("/Cart");
+        rb.setVelocity({6.0f, 0.0f, 6.0f});
+        steps(5);
+        lost[i] = 6.0f - rb.velocity().x;
+        std::printf("[ %s ] sideways speed lost in 0.1 s: %.3f m/s\n", rows[i].name, lost[i]);
+    }
+    // Measured: 0.70 free, 0.66 weighted, 0.43 spun, 0.38 spun and weighted, 1.04 on the rising curve.
+    EXPECT_NEAR(lost[1], lost[0], 0.1f * lost[0]);  // a free-rolling wheel barely feels the weight
+    EXPECT_LT(lost[2], 0.7f * lost[0]);             // a spun-up rear slides more easily
+    EXPECT_LT(lost[3], lost[2] - 0.03f);            // and more so when its slip ratio is weighted
+    EXPECT_GT(lost[4], 1.3f * lost[0]);             // a rising curve's budget is its highest value
+}
+
 TEST_F(PhysicsTest, SprungMassesSumToTheBodyAndBalanceItsCentreOfMass) {
     load("cart");
     auto& rb = get<RigidBody>("/Cart");
