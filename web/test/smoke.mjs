@@ -1,9 +1,11 @@
 // Smoke test of the browser build in headless Chromium, as a phone would run it: 844x390 CSS px at a device
 // pixel ratio of 3 with touch. Loads the page (any console error fails the test), checks that the first tap
-// lets sound play and asks for full screen, taps PLAY and a drive mode, holds the pedal with one finger while a
+// lets sound play and asks for full screen, taps PLAY and a drive mode (sound stopped from outside plays again
+// at that tap), holds the pedal with one finger while a
 // second one steers and a third holds the hand brake, reads a speed above 0 and the coins of the slide from the
 // game, presses S and checks the downloaded picture, checks that the page itself is drawn (here and in the
-// garage: a blank picture fails, and so does a lost WebGL context), reloads and finds the coins kept, loses its
+// garage: a blank picture fails, and so does a lost WebGL context), reloads and finds the coins kept, earns
+// coins with a rewarded video and buys a paint, reloads and finds both kept, loses its
 // WebGL context on purpose and finds the game started again, then starts again offline from the service worker's copy.
 //
 //   node smoke.mjs SITE_DIR [--frames OUT.json]
@@ -185,9 +187,16 @@ try {
   step(`after the first tap: sound ${afterTap.audio}, full screen ${afterTap.fullscreen}`);
   if (!afterTap.fullscreen) fail('the first tap on a phone did not ask for full screen');
 
-  // 3. PLAY led on; a drive mode, the pedal held by one finger while another steers.
+  // Sound stopped again from outside (a phone call, another app's sound): the next tap lets it play again. The
+  // sound library's own unlock listens for the first touch, click and key only; the page's own for every one.
   await waitScene('modeselect');
+  await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
+  await waitFor('sound stopped from outside', async () => (await gesture()).audio === 'suspended', 5);
+
+  // 3. PLAY led on; a drive mode (that tap also lets sound play again), the pedal held by one finger while
+  // another steers.
   await tap('/Canvas/DriftButton');
+  await waitFor('sound after a later tap', async () => (await gesture()).audio === 'running', 5);
   await waitScene('roads');
   await new Promise((ok) => setTimeout(ok, 1000));
   const gas = await centre('Gas');
@@ -264,6 +273,36 @@ try {
   step(`after the reload: ${kept} coins (had ${last})`);
   if (kept !== last) fail(`the reload lost coins: ${last} before, ${kept} after`);
 
+  // A purchase across a reload, whatever the frame rate: a rewarded video pays 2000 coins, the red paint costs
+  // 2000; after the reload the paint is owned and the coins are exactly what the purchase left.
+  const coins = Math.max(kept, 0);
+  const overlayOpen = async () => !!(await call('dg_widget', '/Canvas/AdVideo/CloseButton'));
+  await waitFor('the rewarded video', async () => {  // the first ad is ready half a second after the garage opens
+    if (!(await overlayOpen())) await tap('/Canvas/UiEdit/WatchAdButton');
+    await new Promise((ok) => setTimeout(ok, 400));
+    return overlayOpen();
+  }, 15);
+  await new Promise((ok) => setTimeout(ok, 7500));  // the video plays 5 s to its end card
+  await tap('/Canvas/AdVideo/CloseButton');
+  await waitFor('the video\'s 2000 coins', async () => (await money()) === coins + 2000, 10);
+  for (const w of ['/Canvas/UiEdit/CustomizeButton', '/Canvas/PanelEdit/PaintButton', '/Canvas/ColorTool/Red',
+                   '/Canvas/ColorTool/ColorPrice/BuyButton']) {
+    await tap(w);
+    await new Promise((ok) => setTimeout(ok, 300));
+  }
+  await waitFor('the red paint bought', async () => (await call('dg_store_int', 'Red', 0)) === 1, 10);
+  const spent = await money();
+  await tap('/Canvas/ColorTool/Done');
+  step(`watched a video and bought the red paint: ${coins} -> ${coins + 2000} -> ${spent} coins`);
+  if (spent !== coins) fail(`the red paint cost ${coins + 2000 - spent} coins, not 2000`);
+  await new Promise((ok) => setTimeout(ok, 600));
+  await page.reload({ waitUntil: 'load' });
+  await waitScene('mainmenu');
+  const paint = await call('dg_store_int', 'Red', 0), keptAfterBuying = await money();
+  step(`after the reload: ${keptAfterBuying} coins, red paint ${paint ? 'owned' : 'not owned'}`);
+  if (paint !== 1 || keptAfterBuying !== spent)
+    fail(`the reload lost the purchase: ${spent} coins and the paint before, ${keptAfterBuying} coins after, paint ${paint}`);
+
   // 6. A lost WebGL context (a phone's GPU reset): once the browser gives it back, the game starts again, drawn,
   // with the coins kept.
   lossesExpected++;
@@ -278,7 +317,8 @@ try {
   await waitScene('mainmenu');
   await drawnPage('the garage after a lost WebGL context', 'web-restored.png');
   if (contextLosses !== 1) fail(`the page reported ${contextLosses} lost WebGL contexts for one`);
-  if ((await money()) !== kept) fail(`the restart after a lost WebGL context lost coins: ${kept} before, ${await money()} after`);
+  if ((await money()) !== keptAfterBuying)
+    fail(`the restart after a lost WebGL context lost coins: ${keptAfterBuying} before, ${await money()} after`);
 
   // 7. Offline: the service worker holds every file, so the game starts again without a network.
   await waitFor('the offline copy', () => page.evaluate(async () => !!(await navigator.serviceWorker.ready).active &&
