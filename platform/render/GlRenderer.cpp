@@ -80,7 +80,7 @@ uniform vec3 uFog;            // start (m), 1 / (end - start), on (0 or 1)
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowTexel;  // one texel of the map, in map coordinates
 uniform float uShadowBias;   // one texel's width in the world, in depth units
-// SHADOW_TAPS (0 none, 1 one filtered tap, 2 a 3x3 filtered kernel) and SPECULAR (0 or 1) are defined per
+// SHADOW_TAPS (0 none, 1 one filtered tap, 2 four filtered taps half a texel apart) and SPECULAR (0 or 1) are defined per
 // quality level: one program each, so that the rasterizer never pays for a branch it does not take.
 
 float sunShadow(vec3 world, float ndl) {
@@ -94,10 +94,11 @@ float sunShadow(vec3 world, float ndl) {
 #if SHADOW_TAPS == 1
     return texture(uShadowMap, p);
 #else
-    float s = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x) s += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel);
-    return s / 9.0;
+    // Each tap compares and filters 2 x 2 texels in hardware: four of them half a texel off the centre weigh
+    // a 3 x 3 texel footprint, flat in its middle, for less than half the cost of nine taps.
+    float o = 0.5 * uShadowTexel;
+    return 0.25 * (texture(uShadowMap, vec3(p.x - o, p.y - o, p.z)) + texture(uShadowMap, vec3(p.x + o, p.y - o, p.z)) +
+                   texture(uShadowMap, vec3(p.x - o, p.y + o, p.z)) + texture(uShadowMap, vec3(p.x + o, p.y + o, p.z)));
 #endif
 #endif
 }
@@ -185,6 +186,43 @@ void main() {
     float s = max(dot(dir, uToSun), 0.0);
     col += uSunColor * (pow(s, 900.0) * 4.0 + pow(s, 40.0) * 0.18) * step(-0.02, t);
     fragColor = vec4(col, 1.0);
+}
+)";
+
+// Edge smoothing of the finished picture (quality 2, in place of multisampling, which cost llvmpipe as much as
+// the rest of the frame): where the luma of the diagonal neighbours spans more than a contrast threshold, the
+// pixel becomes the mean of two bilinear samples along the edge (the luma gradient turned by 90 degrees), up to
+// 1.3 px each way. Flat areas keep their pixel. Exact texel reads for the neighbours, as filtering costs llvmpipe
+// more than the arithmetic.
+const char* kSmoothVs = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSmoothFs = R"(
+out vec4 fragColor;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one pixel of the picture, in texture coordinates
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 px = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    vec4 m = texelFetch(uScene, px, 0);
+    float lNW = luma(texelFetch(uScene, clamp(px + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float lNE = luma(texelFetch(uScene, clamp(px + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float lSW = luma(texelFetch(uScene, clamp(px + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float lSE = luma(texelFetch(uScene, clamp(px + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    float lM = luma(m.rgb);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    vec2 dir = vec2((lSW + lSE) - (lNW + lNE), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    vec3 along = 0.5 * (texture(uScene, uv - dir / 6.0).rgb + texture(uScene, uv + dir / 6.0).rgb);
+    fragColor = vec4(lMax - lMin < max(1.0 / 24.0, lMax * 0.125) ? m.rgb : along, m.a);
 }
 )";
 
@@ -295,7 +333,7 @@ struct GpuTexture {
 
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0, samples = 0;
+    int width = 0, height = 0;
     bool colorIsTexture = false;
 
     void release() {
@@ -306,10 +344,10 @@ struct Target {
         *this = Target{};
     }
     /// (Re)makes the framebuffer at this size; colour RGBA8 (a texture when `texture`), depth 24 when `withDepth`.
-    bool ensure(int w, int h, int msaa, bool texture, bool withDepth) {
-        if (fbo && width == w && height == h && samples == msaa && colorIsTexture == texture) return true;
+    bool ensure(int w, int h, bool texture, bool withDepth) {
+        if (fbo && width == w && height == h && colorIsTexture == texture) return true;
         release();
-        width = w, height = h, samples = msaa, colorIsTexture = texture;
+        width = w, height = h, colorIsTexture = texture;
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         if (texture) {
@@ -322,15 +360,13 @@ struct Target {
         } else {
             glGenRenderbuffers(1, &color);
             glBindRenderbuffer(GL_RENDERBUFFER, color);
-            if (msaa > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_RGBA8, w, h);
-            else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
         }
         if (withDepth) {
             glGenRenderbuffers(1, &depth);
             glBindRenderbuffer(GL_RENDERBUFFER, depth);
-            if (msaa > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_DEPTH_COMPONENT24, w, h);
-            else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         }
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -400,6 +436,9 @@ struct GlRenderer::Impl {
     MeshVariant meshVariants[3];
     std::string shaderHeader;
     GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, textProgram = 0;
+    GLuint smoothProgram = 0;  ///< Edge smoothing, built at the first frame of quality 2.
+    bool smoothFailed = false;
+    GLint smoothTexel = -1, smoothScene = -1;
     MeshUniforms mu{};  ///< Of meshProgram, the variant in use.
     GLint shadowViewProj = -1;
     struct {
@@ -415,7 +454,9 @@ struct GlRenderer::Impl {
     std::unordered_map<const MeshData*, GpuMesh> meshes;
     std::map<std::string, GpuTexture> textures;
     std::unordered_map<const RenderTexture*, Target> renderTargets;
-    Target screenMsaa, screen, shadow;
+    /// `screen` is the finished picture; at quality 2 the cameras draw into `screenScene`, a texture that
+    /// endScene smooths into `screen`.
+    Target screenScene, screen, shadow;
     GLuint shadowDepth = 0;
     int shadowSize = 0;
     int width = 0, height = 0;
@@ -432,7 +473,7 @@ struct GlRenderer::Impl {
     std::unordered_map<const void*, std::uint32_t> materialRanks, meshRanks;  ///< Scratch of gather().
     std::vector<Instance> instanceScratch;
 
-    int msaaSamples() const { return settings.qualityLevel >= 2 ? 4 : 0; }
+    bool smoothEdges() const { return settings.qualityLevel >= 2; }
     int shadowTaps() const { return settings.qualityLevel >= 2 ? 2 : (settings.qualityLevel == 1 ? 1 : 0); }
     int qualityIndex() const { return std::clamp(settings.qualityLevel, 0, 2); }
 
@@ -646,10 +687,10 @@ struct GlRenderer::Impl {
     }
 
     Target* targetFor(RenderTexture* rt) {
-        if (!rt) return msaaSamples() > 1 ? &screenMsaa : &screen;
+        if (!rt) return smoothEdges() && screenScene.fbo ? &screenScene : &screen;
         Target& t = renderTargets[rt];
         const int w = std::clamp(rt->width, 1, 8192), h = std::clamp(rt->height, 1, 8192);
-        if (!t.ensure(w, h, 0, true, true)) {
+        if (!t.ensure(w, h, true, true)) {
             logLine("render", "a render texture of " + std::to_string(w) + "x" + std::to_string(h) +
                                   " px cannot be drawn into (framebuffer incomplete)");
             return nullptr;
@@ -658,9 +699,14 @@ struct GlRenderer::Impl {
     }
 
     void ensureScreen() {
-        screen.ensure(width, height, 0, false, true);
-        if (msaaSamples() > 1) screenMsaa.ensure(width, height, msaaSamples(), false, true);
-        else screenMsaa.release();
+        screen.ensure(width, height, false, true);
+        if (smoothEdges() && screenScene.ensure(width, height, true, true)) {
+            glBindTexture(GL_TEXTURE_2D, screenScene.color);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        } else {
+            screenScene.release();
+        }
     }
 
     /// What every pass of one camera's drawing reads: its viewport, matrices, environment and shadow reach.
@@ -671,7 +717,7 @@ struct GlRenderer::Impl {
         glm::mat4 viewProj{1.0f};
         glm::vec3 camPos{0.0f}, camFwd{0.0f, 0.0f, 1.0f}, toSun{0.0f, 1.0f, 0.0f}, sunColor{1.0f};
         glm::vec3 fog{0.0f};  ///< start (m), 1 / (end - start), on (0 or 1), as the mesh shader takes it.
-        int taps = 0;         ///< Shadow kernel: 0 none, 1 one tap, 2 3x3.
+        int taps = 0;         ///< Shadow kernel: 0 none, 1 one tap, 2 four taps.
         float shadowRange = 0.0f;
         glm::vec3 shadowCentre{0.0f};
     };
@@ -693,6 +739,44 @@ struct GlRenderer::Impl {
     /// Draws items [begin, end) with the mesh program in use.
     void drawMeshes(const CameraView& v, const ShadowPass& sp, std::size_t begin, std::size_t end);
     void drawTexts(const CameraView& v, const std::vector<Text3D*>& texts3d);
+
+    /// `screenScene` into `screen` through the edge-smoothing pass (a plain copy if its program cannot be built).
+    void smoothScreen() {
+        if (!smoothProgram && !smoothFailed) {
+            std::string err;
+            smoothProgram = link(shaderHeader, kSmoothVs, kSmoothFs, err);
+            if (smoothProgram) {
+                smoothTexel = glGetUniformLocation(smoothProgram, "uTexel");
+                smoothScene = glGetUniformLocation(smoothProgram, "uScene");
+            } else {
+                smoothFailed = true;
+                logLine("render", "edge smoothing shader: " + err + "; quality 2 draws without it");
+            }
+        }
+        if (!smoothProgram) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, screenScene.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen.fbo);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(smoothProgram);
+        glUniform2f(smoothTexel, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+        glUniform1i(smoothScene, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, screenScene.color);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+    }
 };
 
 GlRenderer::GlRenderer() : m_impl(std::make_unique<Impl>()) {}
@@ -712,13 +796,13 @@ GlRenderer::~GlRenderer() {
     }
     for (auto& [k, t] : d.renderTargets) t.release();
     d.screen.release();
-    d.screenMsaa.release();
+    d.screenScene.release();
     if (d.shadow.fbo) glDeleteFramebuffers(1, &d.shadow.fbo);
     if (d.shadowDepth) glDeleteTextures(1, &d.shadowDepth);
     if (d.fontTexture) glDeleteTextures(1, &d.fontTexture);
     if (d.instanceBuffer) glDeleteBuffers(1, &d.instanceBuffer);
     if (d.emptyVao) glDeleteVertexArrays(1, &d.emptyVao);
-    for (GLuint p : {d.shadowProgram, d.skyProgram, d.textProgram})
+    for (GLuint p : {d.shadowProgram, d.skyProgram, d.textProgram, d.smoothProgram})
         if (p) glDeleteProgram(p);
     for (const Impl::MeshVariant& v : d.meshVariants)
         if (v.program) glDeleteProgram(v.program);
@@ -767,7 +851,7 @@ void GlRenderer::beginFrame(int width, int height) {
     d.width = std::max(1, width);
     d.height = std::max(1, height);
     d.ensureScreen();
-    for (Target* t : {&d.screen, &d.screenMsaa}) {
+    for (Target* t : {&d.screen, &d.screenScene}) {
         if (!t->fbo) continue;
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
         glDisable(GL_SCISSOR_TEST);
@@ -1160,11 +1244,7 @@ void GlRenderer::Impl::drawTexts(const CameraView& v, const std::vector<Text3D*>
 
 void GlRenderer::endScene() {
     Impl& d = *m_impl;
-    if (d.screenMsaa.fbo && d.msaaSamples() > 1) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screenMsaa.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.screen.fbo);
-        glBlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
+    if (d.screenScene.fbo && d.smoothEdges()) d.smoothScreen();
     bindScreen();
     d.sceneOpen = false;
     // Drop GPU copies that no frame has used for a while (meshes of unloaded scenes, old plate texts).

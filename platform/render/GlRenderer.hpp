@@ -13,7 +13,7 @@ class Camera;
 class RenderTexture;
 
 /// The scene drawing on the GL context current on this thread (a window's or an EGL off-screen one). Draws
-/// the enabled cameras by depth into an internal screen frame (multisampled at high quality), each camera
+/// the enabled cameras by depth into an internal screen frame (edge-smoothed at high quality), each camera
 /// with its viewport and clear flags, or into its render texture; then the GUI draws over the frame and the
 /// window copies it out. Internal to platform/render; no GL type in this header.
 class GlRenderer {

@@ -175,6 +175,30 @@ TEST_F(CameraDraw, QualityLevelsChangeThePictureAtOnce) {
     EXPECT_LT(shadowDarkness(0, ""), 10) << "back to low at once";
 }
 
+TEST_F(CameraDraw, HighQualitySmoothsSlantedEdges) {
+    // A red box turned 20° about the view axis on black: its edges are stairs of whole pixels without
+    // smoothing; at quality 2 the pixels along them take shades between the face and the background.
+    s.camera("Cam", {0, 0, -6}, 0, {0, 0, 0, 1});
+    s.box("Box", {0, 0, 0}, {2, 2, 2}, "red").transform().setLocalEulerAngles({0, 0, 20});
+    auto edgeShades = [&](int level) {
+        setQualityLevel(level);
+        const Image img = frame("edges_quality" + std::to_string(level));
+        const int face = img.at(160, 90)[0];
+        EXPECT_GT(face, 100) << "the box's face, quality " << level;
+        int between = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const int r = img.at(x, y)[0];
+                between += r > face / 4 && r < face * 3 / 4;
+            }
+        return between;
+    };
+    const int stepped = edgeShades(1);
+    const int smoothed = edgeShades(2);
+    EXPECT_LT(stepped, 20) << "medium quality draws hard edges";
+    EXPECT_GT(smoothed, 100) << "high quality blends the pixels along the box's four edges (about 200 px)";
+}
+
 TEST_F(CameraDraw, CameraIntoRenderTextureLeavesTheScreenAlone) {
     Camera& cam = s.camera("Cam", {0, 0, -6}, 0, {0, 0, 1, 1});
     RenderTexture& rt = s.add("Target").addComponent<RenderTexture>();

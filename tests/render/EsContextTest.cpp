@@ -11,7 +11,7 @@ using rendertest::TestScene;
 namespace {
 
 // A phone build draws through OpenGL ES 3.0: the same renderer and widgets on an ES context must compile their
-// shaders and draw the same picture elements: lit meshes, shadows and MSAA, 3D text and widgets.
+// shaders and draw the same picture elements: lit meshes, shadows and edge smoothing, 3D text and widgets.
 TEST(EsContext, DrawsMeshesShadowsTextAndWidgetsAtEveryQuality) {
     // The systems outlive the engine, which calls them while unloading.
     UiSystem ui;
