@@ -14,6 +14,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/render/FontAtlasCache.hpp"
 #include "platform/render/FontFile.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/render/Textures.hpp"
@@ -128,7 +129,7 @@ struct GuiRenderer::Impl {
         if (!small) {
             small = large = io.Fonts->AddFontDefault();
         }
-        io.Fonts->Build();
+        buildFontAtlasCached(*io.Fonts, rs);  // from the cache folder when a start before made it
         // Before the first frame the GL side makes the texture itself, with the rest of its objects.
         if (backendReady && fontTextureMade) ImGui_ImplOpenGL3_CreateFontsTexture();
     }
