@@ -34,6 +34,11 @@ namespace fs = std::filesystem;
 
 namespace platform {
 
+namespace {
+/// Taken as the program's statics are made, before main: the start-up time runs from here.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+}  // namespace
+
 Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)) {}
 
 Runtime::~Runtime() { stop(); }
@@ -139,7 +144,14 @@ bool Runtime::saveFrame(const std::string& path) {
 }
 
 void Runtime::frame(float seconds) {
-    if (m_engine) m_engine->runFrame(seconds);
+    if (!m_engine) return;
+    m_engine->runFrame(seconds);
+    if (m_window && !m_firstFrameLogged) {
+        m_firstFrameLogged = true;
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart);
+        logLine("game", "first frame drawn " + std::to_string(ms.count()) + " ms after the program started");
+    }
 }
 
 int Runtime::runLoop() {

@@ -76,6 +76,7 @@ private:
     std::unique_ptr<UiSystem> m_ui;
     std::vector<std::unique_ptr<System>> m_systems;
     RenderSystem* m_window = nullptr;  ///< The window's system, when there is one (in m_systems).
+    bool m_firstFrameLogged = false;   ///< The start-up time is logged once, at the first drawn frame.
 };
 
 /// Registers every engine component type (widgets, drawing, physics, sound...).
