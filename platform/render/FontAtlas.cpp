@@ -3,8 +3,13 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <iterator>
 
+#include "platform/core/Log.hpp"
+#include "platform/render/CacheFile.hpp"
 #include "platform/render/FontFile.hpp"
 
 namespace platform {
@@ -17,6 +22,22 @@ constexpr float kBakePx = 48.0f;  ///< Pixel height the glyphs are rasterised at
 /// and the arrows (← → ↑ ↓) that signs use.
 constexpr char32_t kRanges[][2] = {{0x20, 0x7E},   {0xA0, 0x24F},    {0x250, 0x2AF},
                                    {0x400, 0x52F}, {0x2010, 0x205E}, {0x2190, 0x21FF}};
+
+constexpr int kPadding = 2;                ///< Texels between glyphs.
+constexpr std::uint32_t kCacheFormat = 1;  ///< Of FontAtlas::serialize; a change makes old cache files miss.
+
+/// Everything the baked atlas depends on besides the rasteriser: the font's bytes, size, ranges, padding.
+std::uint64_t cacheKey(const std::vector<unsigned char>& ttf) {
+    std::uint64_t h = hashBytes("world text atlas", 16);
+    h = hashBytes(ttf.data(), ttf.size(), h);
+    const float px = kBakePx;
+    const std::uint32_t order = 0x01020304;
+    h = hashBytes(&px, sizeof px, h);
+    h = hashBytes(kRanges, sizeof kRanges, h);
+    h = hashBytes(&kPadding, sizeof kPadding, h);
+    h = hashBytes(&kCacheFormat, sizeof kCacheFormat, h);
+    return hashBytes(&order, sizeof order, h);
+}
 
 }  // namespace
 
@@ -59,6 +80,19 @@ std::string FontAtlas::load(const FontFace& face) {
     const std::string& fontFile = face.path;
     if (std::string err = checkFont(*face.data, {}); !err.empty()) return fontFile + ": " + err;
     const std::vector<unsigned char>& ttf = *face.data;
+    const std::filesystem::path folder = cacheFolder();
+    const std::filesystem::path cached = folder.empty() ? folder : folder / "world-text.atlas";
+    const std::uint64_t key = cached.empty() ? 0 : cacheKey(ttf);
+    if (!cached.empty()) {
+        std::vector<unsigned char> payload;
+        std::string why;
+        if (readCacheFile(cached, key, payload, why)) {
+            if (restore(payload)) return {};
+            why = "its tables do not fit";
+        }
+        if (why != "no cache file")
+            logLine("render", "3D text atlas cache " + cached.string() + ": " + why + "; made again");
+    }
     stbtt_fontinfo info;
     if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
         return fontFile + " is not a TrueType font";
@@ -67,7 +101,8 @@ std::string FontAtlas::load(const FontFace& face) {
     m_height = 1024;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(m_width) * m_height);
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, pixels.data(), m_width, m_height, 0, 2, nullptr)) return "cannot start the glyph atlas";
+    if (!stbtt_PackBegin(&pc, pixels.data(), m_width, m_height, 0, kPadding, nullptr))
+        return "cannot start the glyph atlas";
     constexpr std::size_t kCount = sizeof(kRanges) / sizeof(kRanges[0]);
     std::vector<std::vector<stbtt_packedchar>> packed(kCount);
     std::vector<stbtt_pack_range> ranges(kCount);
@@ -111,7 +146,65 @@ std::string FontAtlas::load(const FontFace& face) {
     m_lineHeightPx = static_cast<float>(ascent - descent + gap) * scale;
     if (m_capHeightPx <= 0) m_capHeightPx = kBakePx * 0.7f;
     m_pixels = std::move(pixels);
+    if (!cached.empty())
+        if (const std::string err = writeCacheFile(cached, key, serialize()); !err.empty())
+            logLine("render", "3D text atlas cache not written: " + err);
     return {};
+}
+
+// Payload, in this machine's byte order (the key includes it): width, height, cap and line height, the glyph
+// count, each glyph (code point and its nine floats), then the coverage bytes.
+std::vector<unsigned char> FontAtlas::serialize() const {
+    std::vector<unsigned char> out;
+    auto put = [&out](const auto& v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        out.insert(out.end(), p, p + sizeof v);
+    };
+    put(static_cast<std::uint32_t>(m_width));
+    put(static_cast<std::uint32_t>(m_height));
+    put(m_capHeightPx);
+    put(m_lineHeightPx);
+    put(static_cast<std::uint32_t>(m_glyphs.size()));
+    for (const auto& [cp, g] : m_glyphs) {
+        put(static_cast<std::uint32_t>(cp));
+        for (float v : {g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, g.advance}) put(v);
+    }
+    out.insert(out.end(), m_pixels.begin(), m_pixels.end());
+    return out;
+}
+
+bool FontAtlas::restore(const std::vector<unsigned char>& payload) {
+    std::size_t at = 0;
+    auto get = [&](auto& v) {
+        if (payload.size() - at < sizeof v) return false;
+        std::memcpy(&v, payload.data() + at, sizeof v);
+        at += sizeof v;
+        return true;
+    };
+    std::uint32_t width = 0, height = 0, count = 0;
+    float cap = 0, line = 0;
+    if (!get(width) || !get(height) || !get(cap) || !get(line) || !get(count) || width == 0 || height == 0 ||
+        width > 8192 || height > 8192 || !(cap > 0 && cap < 1e4f) || !(line > 0 && line < 1e4f) || count > 0x10000)
+        return false;
+    std::vector<std::pair<char32_t, Glyph>> glyphs(count);
+    for (auto& [cp, g] : glyphs) {
+        std::uint32_t c = 0;
+        if (!get(c) || c > 0x10FFFF) return false;
+        cp = c;
+        for (float* v : {&g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1, &g.advance})
+            if (!get(*v) || !std::isfinite(*v)) return false;
+        if (g.u0 < 0 || g.u1 > 1 || g.v0 < 0 || g.v1 > 1) return false;
+    }
+    if (!std::is_sorted(glyphs.begin(), glyphs.end(), [](const auto& a, const auto& b) { return a.first < b.first; }))
+        return false;
+    if (payload.size() - at != static_cast<std::size_t>(width) * height) return false;
+    m_width = static_cast<int>(width);
+    m_height = static_cast<int>(height);
+    m_capHeightPx = cap;
+    m_lineHeightPx = line;
+    m_glyphs = std::move(glyphs);
+    m_pixels.assign(payload.begin() + static_cast<std::ptrdiff_t>(at), payload.end());
+    return true;
 }
 
 const FontAtlas::Glyph* FontAtlas::glyph(char32_t c) const {

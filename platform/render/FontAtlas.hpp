@@ -22,6 +22,8 @@ public:
     /// Bakes the atlas from `fontFile`, checked first (`checkFont`). Error message or empty.
     std::string load(const std::string& fontFile);
     /// Bakes the atlas from bytes already read (checked again: cheap beside the baking). Error message or empty.
+    /// A start after the first restores it from the cache folder (`cacheFolder()`, "world-text.atlas") when
+    /// that file was made from the same font bytes; a file made otherwise, or damaged, is logged and made again.
     std::string load(const FontFace& face);
     bool loaded() const { return !m_pixels.empty(); }
 
@@ -42,6 +44,9 @@ private:
         float advance;  ///< px
     };
     const Glyph* glyph(char32_t c) const;
+    /// The atlas as a cache file's payload, and back (false, the atlas unchanged, when it does not fit).
+    std::vector<unsigned char> serialize() const;
+    bool restore(const std::vector<unsigned char>& payload);
 
     int m_width = 0, m_height = 0;
     std::vector<std::uint8_t> m_pixels;

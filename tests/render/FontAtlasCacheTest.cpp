@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/render/CacheFile.hpp"
+#include "platform/render/FontAtlas.hpp"
 #include "platform/render/FontAtlasCache.hpp"
 #include "platform/render/FontFile.hpp"
 #include "platform/render/GuiFonts.hpp"
@@ -217,6 +218,52 @@ TEST_F(FontAtlasCache, AChangedInputMisses) {
         copy[copy.size() / 2] ^= 1;
         EXPECT_NE(keyOf(), before);
     }
+}
+
+TEST_F(FontAtlasCache, WorldTextAtlasIsRestoredAndADamagedOneMadeAgain) {
+    if (fonts.face.empty()) GTEST_SKIP() << "no DejaVu Sans on this machine";
+    const FontFace regular = gameFont(false);
+    ASSERT_FALSE(regular.empty());
+    const char* oldCache = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = oldCache ? oldCache : "";
+    setenv("XDG_CACHE_HOME", dir.c_str(), 1);
+    unsetenv("DRIFTGARAGE_NO_CACHE");
+    const fs::path cached = dir / "driftgarage" / "world-text.atlas";
+    const std::string text = "77-\xC6\x8F\xC5\x9E-177\n\xD0\x96\xE2\x86\x92";  // 77-ƏŞ-177, Ж→ on a second line
+    FontAtlas baked;
+    ASSERT_EQ(baked.load(regular), "");
+    ASSERT_TRUE(fs::exists(cached)) << "the first load writes the cache file";
+    auto same = [&](const FontAtlas& a, const char* what) {
+        ASSERT_TRUE(a.loaded()) << what;
+        EXPECT_EQ(a.width(), baked.width()) << what;
+        EXPECT_EQ(a.height(), baked.height()) << what;
+        EXPECT_TRUE(a.pixels() == baked.pixels()) << what;
+        EXPECT_EQ(a.has(U'\u018F'), baked.has(U'\u018F')) << what;
+        const auto qa = a.layout(text, "center"), qb = baked.layout(text, "center");
+        ASSERT_EQ(qa.size(), qb.size()) << what;
+        for (std::size_t i = 0; i < qa.size(); ++i)
+            EXPECT_EQ(std::memcmp(&qa[i], &qb[i], sizeof qa[i]), 0) << what << ", quad " << i;
+    };
+    FontAtlas restored;
+    log().clear();
+    ASSERT_EQ(restored.load(regular), "");
+    same(restored, "restored");
+    for (const Log::Line& l : log().lines()) EXPECT_EQ(l.text.find("3D text atlas"), std::string::npos) << l.text;
+
+    // A file cut short: logged, baked again the same, and whole again for the next start.
+    const auto size = fs::file_size(cached);
+    fs::resize_file(cached, size / 2);
+    FontAtlas rebaked;
+    log().clear();
+    ASSERT_EQ(rebaked.load(regular), "");
+    same(rebaked, "after a damaged file");
+    bool told = false;
+    for (const Log::Line& l : log().lines())
+        told |= l.category == "render" && l.text.find("made again") != std::string::npos;
+    EXPECT_TRUE(told) << "the damaged file is named in the log";
+    EXPECT_EQ(fs::file_size(cached), size);
+    if (oldCache) setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace
