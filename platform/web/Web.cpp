@@ -179,6 +179,16 @@ EMSCRIPTEN_KEEPALIVE int dg_store_int(const char* key, int fallback) {
     return platform::Engine::current() ? platform::store().getInt(key ? key : "", fallback) : fallback;
 }
 
+/// The text a label or button shows now, in the player's language ("" when the object is missing or inactive).
+EMSCRIPTEN_KEEPALIVE const char* dg_text(const char* target) {
+    g_answer.clear();
+    platform::Object* o = findObject(target);
+    if (!o || !o->activeInHierarchy()) return g_answer.c_str();
+    if (const auto* label = o->getComponent<platform::Label>()) g_answer = label->text;
+    else if (const auto* button = o->getComponent<platform::Button>()) g_answer = button->text;
+    return g_answer.c_str();
+}
+
 /// "x y w h canvasW canvasH": a widget's rectangle and the whole canvas, in reference px ("" when the object
 /// is missing, inactive or no widget). The page maps them onto its own canvas to aim a tap.
 EMSCRIPTEN_KEEPALIVE const char* dg_widget(const char* target) {

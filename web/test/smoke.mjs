@@ -282,7 +282,8 @@ try {
     await new Promise((ok) => setTimeout(ok, 400));
     return overlayOpen();
   }, 15);
-  await new Promise((ok) => setTimeout(ok, 7500));  // the video plays 5 s to its end card
+  // The video plays 5 s of the game's time to its end card, which names the reward (seconds before that).
+  await waitFor('the video\'s end card', async () => (await call('dg_text', '/Canvas/AdVideo/Status')).includes('2000'), 60);
   await tap('/Canvas/AdVideo/CloseButton');
   await waitFor('the video\'s 2000 coins', async () => (await money()) === coins + 2000, 10);
   for (const w of ['/Canvas/UiEdit/CustomizeButton', '/Canvas/PanelEdit/PaintButton', '/Canvas/ColorTool/Red',
