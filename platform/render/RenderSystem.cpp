@@ -294,6 +294,9 @@ RenderSystem::~RenderSystem() {
 
 namespace {
 
+/// displayProblem() found a display and left the video driver started for the window that opens next.
+bool g_displayCheckedVideo = false;
+
 /// Why no window can be shown, from what the environment names.
 std::string noDisplay() {
     const char* x11 = SDL_getenv("DISPLAY");
@@ -341,7 +344,10 @@ std::string displayProblem() {
     skipUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return noDisplay();
     std::string problem = videoDriverProblem();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // A usable display stays open for the window that comes next: starting the video driver again costs
+    // 50-70 ms of the start (the display connection, its input method and compose tables).
+    if (!problem.empty() || g_displayCheckedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    else g_displayCheckedVideo = true;
     return problem;
 #endif
 }
@@ -360,6 +366,11 @@ std::string RenderSystem::open() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
             return std::string("cannot start SDL video: ") + SDL_GetError();
         d.sdlVideo = true;
+        if (g_displayCheckedVideo) {
+            // The window's own start of the video driver now holds it; the display check's one is let go.
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            g_displayCheckedVideo = false;
+        }
         if (std::string err = videoDriverProblem(); !err.empty()) return err;
 #ifdef __EMSCRIPTEN__
         // The browser's WebGL 2 is OpenGL ES 3.0.

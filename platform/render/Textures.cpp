@@ -17,7 +17,8 @@ namespace {
 
 constexpr int kSize = 256;
 
-/// Tiling value noise in [0, 1] with `cells` cells across the texture.
+/// Tiling value noise in [0, 1] with `cells` cells across the texture (a power of two, so that wrapping the
+/// lattice is a mask).
 float valueNoise(float x, float y, int cells, std::uint32_t seed) {
     auto hash = [seed](int ix, int iy) {
         std::uint32_t h = static_cast<std::uint32_t>(ix) * 374761393u + static_cast<std::uint32_t>(iy) * 668265263u +
@@ -29,7 +30,8 @@ float valueNoise(float x, float y, int cells, std::uint32_t seed) {
     const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
     const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
     const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-    auto at = [&](int ix, int iy) { return hash(((ix % cells) + cells) % cells, ((iy % cells) + cells) % cells); };
+    const int wrap = cells - 1;
+    auto at = [&](int ix, int iy) { return hash(ix & wrap, iy & wrap); };
     const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
     return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
 }
@@ -49,6 +51,18 @@ std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f
 }  // namespace
 
 bool generateTexture(const std::string& name, Image& out) {
+    // The name is looked at once, not per pixel.
+    enum class Kind { Checker, Asphalt, Grass, Dirt, Concrete, Bricks, Stripes, Noise, Tread };
+    static const std::map<std::string, Kind, std::less<>> kKinds = {
+        {"checker", Kind::Checker}, {"asphalt", Kind::Asphalt},   {"grass", Kind::Grass},
+        {"dirt", Kind::Dirt},       {"concrete", Kind::Concrete}, {"bricks", Kind::Bricks},
+        {"stripes", Kind::Stripes}, {"noise", Kind::Noise},       {"tread", Kind::Tread}};
+    const auto found = kKinds.find(name);
+    if (found == kKinds.end()) {
+        out = Image{};
+        return false;
+    }
+    const Kind kind = found->second;
     out.width = out.height = kSize;
     out.rgba.assign(static_cast<std::size_t>(kSize) * kSize * 4, 255);
     auto put = [&](int x, int y, float r, float g, float b) {
@@ -58,34 +72,34 @@ bool generateTexture(const std::string& name, Image& out) {
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-            if (name == "checker") {
+            if (kind == Kind::Checker) {
                 const float v = ((x / 32 + y / 32) % 2) ? 1.0f : 0.55f;
                 put(x, y, v, v, v);
-            } else if (name == "asphalt") {
+            } else if (kind == Kind::Asphalt) {
                 const float n = fractal(fx, fy, 11);
                 const float grain = valueNoise(fx, fy, 128, 5);
                 const float v = 0.8f + (n - 0.5f) * 0.14f + (grain - 0.5f) * 0.1f;
                 put(x, y, v, v, v * 1.02f);
-            } else if (name == "grass") {
+            } else if (kind == Kind::Grass) {
                 const float n = fractal(fx, fy, 21), blades = valueNoise(fx, fy, 128, 7);
                 put(x, y, 0.75f + (n - 0.5f) * 0.5f, 0.85f + (n - 0.5f) * 0.3f + (blades - 0.5f) * 0.2f,
                     0.7f + (n - 0.5f) * 0.3f);
-            } else if (name == "dirt") {
+            } else if (kind == Kind::Dirt) {
                 const float n = fractal(fx, fy, 31);
                 put(x, y, 0.8f + (n - 0.5f) * 0.5f, 0.75f + (n - 0.5f) * 0.45f, 0.7f + (n - 0.5f) * 0.4f);
-            } else if (name == "concrete") {
+            } else if (kind == Kind::Concrete) {
                 const float n = fractal(fx, fy, 41);
                 const bool seam = x < 2 || y < 2;
                 const float v = seam ? 0.62f : 0.86f + (n - 0.5f) * 0.22f;
                 put(x, y, v, v, v);
-            } else if (name == "bricks") {
+            } else if (kind == Kind::Bricks) {
                 const int row = y / 32;
                 const int bx = (x + (row % 2) * 32) % 64;
                 const bool mortar = (y % 32) < 3 || bx < 3;
                 const float n = fractal(fx, fy, 51) - 0.5f;
                 if (mortar) put(x, y, 0.85f, 0.84f, 0.8f);
                 else put(x, y, 0.72f + n * 0.25f, 0.38f + n * 0.15f, 0.3f + n * 0.1f);
-            } else if (name == "stripes") {
+            } else if (kind == Kind::Stripes) {
                 // A road surface with a dashed line along v at u = 0 (the middle of a road centred on its object).
                 const float n = fractal(fx, fy, 61);
                 const float grain = valueNoise(fx, fy, 128, 9);
@@ -93,16 +107,13 @@ bool generateTexture(const std::string& name, Image& out) {
                 const bool line = (x < 4 || x >= kSize - 4) && (y % 128) < 80;
                 if (line) put(x, y, 1.0f, 1.0f, 0.95f);
                 else put(x, y, v, v, v);
-            } else if (name == "noise") {
+            } else if (kind == Kind::Noise) {
                 const float v = 0.7f + (fractal(fx, fy, 71) - 0.5f) * 0.6f;
                 put(x, y, v, v, v);
-            } else if (name == "tread") {
+            } else {  // tread
                 const bool groove = (y % 32) < 6 || ((x + (y / 32) * 16) % 64) < 5;
                 const float v = groove ? 0.45f : 1.0f;
                 put(x, y, v, v, v);
-            } else {
-                out = Image{};
-                return false;
             }
         }
     return true;
