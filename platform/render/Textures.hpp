@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/render/Render.hpp"
 
@@ -19,5 +21,11 @@ void prefetchGeneratedTextures();
 /// `assetsDir` (PNG, JPEG...). False when neither exists; `tried` then names the file looked for. Generated
 /// textures come from the process's copies (made at the first call if prefetchGeneratedTextures was not).
 bool loadNamedImage(const std::string& name, const std::string& assetsDir, Image& out, std::string& tried);
+
+/// The next mip level of `width` × `height` pixels of `channels` bytes: half each side (at least 1), each
+/// pixel the rounded mean of the 2 × 2 it covers (a side of 1 pixel is used twice; an odd side's last row or
+/// column is left out, as the level is half the side rounded down). The renderer
+/// uploads these levels itself: a software driver's glGenerateMipmap costs about 100 ms at its first call.
+std::vector<std::uint8_t> halfSizeLevel(const std::uint8_t* pixels, int width, int height, int channels);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/render/CacheFile.hpp"
 #include "platform/render/Textures.hpp"
@@ -41,6 +42,28 @@ TEST(GeneratedTextures, AnotherNameIsNoTexture) {
         platform::Image img;
         EXPECT_FALSE(platform::generateTexture(name, img)) << name;
         EXPECT_TRUE(img.rgba.empty()) << name;
+    }
+}
+
+TEST(GeneratedTextures, EachMipLevelIsTheRoundedMeanOfTheTwoByTwoItCovers) {
+    using Bytes = std::vector<std::uint8_t>;
+    struct Case {
+        const char* what;
+        int width, height, channels;
+        Bytes pixels, level;
+    };
+    const Case cases[] = {
+        {"2x2 grey, mean rounded to nearest", 2, 2, 1, {0, 1, 1, 1}, {1}},
+        {"2x2 grey, halves round up", 2, 2, 1, {0, 0, 1, 1}, {1}},
+        {"channels kept apart", 2, 2, 2, {10, 200, 20, 200, 30, 0, 40, 0}, {25, 100}},
+        {"4x2 gives 2x1", 4, 2, 1, {0, 0, 100, 100, 0, 0, 100, 100}, {0, 100}},
+        {"odd width: the last column is left out (the level is 1 wide)", 3, 2, 1, {8, 8, 50, 8, 8, 50}, {8}},
+        {"one row: halved along it only", 4, 1, 1, {0, 10, 20, 40}, {5, 30}},
+        {"one pixel stays one pixel", 1, 1, 3, {7, 8, 9}, {7, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.level, platform::halfSizeLevel(c.pixels.data(), c.width, c.height, c.channels));
     }
 }
 
