@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/Behaviour.hpp"
@@ -70,15 +71,43 @@ std::string Engine::start() {
     if (m_options.buildList.empty()) return "the build list holds no scene";
     // Check every scene of the build list before any behaviour runs: a bad file stops the start, not a drive.
     m_files.clear();
+    auto prefetched = std::move(m_prefetched);  // the workers are waited for when this goes, on every return
     for (const std::string& name : m_options.buildList) {
         std::string err;
-        auto file = SceneFile::load(m_options.scenesDir, name, err);
+        std::unique_ptr<SceneFile> file;
+        const std::size_t index = m_files.size();
+        if (index < prefetched.size() && prefetched[index].valid()) {
+            ParsedScene parsed = prefetched[index].get();
+            file = std::move(parsed.file);
+            err = std::move(parsed.error);
+        } else {
+            file = SceneFile::load(m_options.scenesDir, name, err);
+        }
         if (!file) return err;
-        Scene dry(name, static_cast<int>(m_files.size()));
+        Scene dry(name, static_cast<int>(index));
         if (err = file->build(dry, m_assets, false); !err.empty()) return err;
         m_files.push_back(std::move(file));
     }
     return loadNow(0);
+}
+
+void Engine::prefetchScenes() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads in this build: start() parses each file where it reaches it.
+#else
+    m_prefetched.clear();
+    for (const std::string& name : m_options.buildList) {
+        try {
+            m_prefetched.push_back(std::async(std::launch::async, [dir = m_options.scenesDir, name] {
+                ParsedScene p;
+                p.file = SceneFile::load(dir, name, p.error);
+                return p;
+            }));
+        } catch (const std::system_error&) {
+            return;  // no thread to be had: start() parses the rest itself
+        }
+    }
+#endif
 }
 
 void Engine::requestLoad(std::string_view sceneName) { m_pending = Pending{std::string(sceneName), -1}; }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <random>
@@ -107,6 +108,10 @@ public:
     /// Loads materials and checks every scene of the build list, then loads the first. Returns an error message
     /// naming file, line, column and object path, or empty on success. Nothing runs when it fails.
     std::string start();
+    /// Starts reading and parsing the build list's scene files on worker threads, so that start() finds them
+    /// parsed (the runtime calls it before the window opens, which takes as long). Optional: start() reads any
+    /// file not started here itself, and reports a bad one just the same.
+    void prefetchScenes();
 
     /// One frame of `seconds`: the full order is written in the definition.
     void runFrame(float seconds);
@@ -165,6 +170,11 @@ private:
     std::vector<System*> m_systems;
     std::unique_ptr<Scene> m_scene;
     std::vector<std::unique_ptr<SceneFile>> m_files;  ///< Parsed build-list scenes, by build index.
+    struct ParsedScene {
+        std::unique_ptr<SceneFile> file;
+        std::string error;
+    };
+    std::vector<std::future<ParsedScene>> m_prefetched;  ///< By build index, from prefetchScenes() until start().
     Assets m_assets;
     Time m_time;
     Random m_random;

@@ -60,6 +60,7 @@ std::string Runtime::start(const std::function<void()>& beforeScenes) {
     eo.seed = m_options.seed;
     eo.cheats = m_options.cheats;
     m_engine = std::make_unique<Engine>(eo);
+    m_engine->prefetchScenes();
     GraphicsSettings graphics;
     graphics.fullscreen = m_options.fullscreen;  // the window opens as asked; the settings may change it later
     m_engine->setGraphics(graphics);

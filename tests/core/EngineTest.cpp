@@ -281,6 +281,45 @@ TEST_F(EngineTest, SceneLoadIsDeferredToTheEndOfTheFrameAndTheLastRequestWins) {
     EXPECT_NE(engine().fatalError().find("build index 7"), std::string::npos);
 }
 
+TEST_F(EngineTest, ScenesParsedAheadStartAndFailAsScenesParsedByTheStart) {
+    // The runtime parses the build list on worker threads before the window opens; what start() then reports
+    // and loads must not depend on it.
+    scene("a", "scene: a\nobjects:\n  - name: A\n    components: [ { type: Recorder } ]\n");
+    scene("b", "scene: b\nobjects:\n  - name: B\n    components: [ { type: Recorder } ]\n");
+    scene("broken", "scene: broken\nobjects:\n  - name: X\n    components: [ { type: NoSuchType } ]\n");
+    scene("misnamed", "scene: other\nobjects: []\n");
+    struct Case {
+        std::vector<std::string> buildList;
+        const char* error;  ///< Part of the error, or empty for a start that loads the first scene.
+    };
+    const Case cases[] = {
+        {{"a", "b"}, ""},
+        {{"a", "broken", "b"}, "NoSuchType"},
+        {{"a", "misnamed"}, "the file says scene \"other\""},
+        {{"a", "missing", "broken"}, "missing.yaml: cannot read the scene file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buildList[1]);
+        std::string errors[2];
+        for (int ahead = 0; ahead < 2; ++ahead) {
+            g_calls.clear();
+            platform::Engine e(platform::EngineOptions{scenesDir(), c.buildList, 7});
+            if (ahead) e.prefetchScenes();
+            errors[ahead] = e.start();
+            if (*c.error) {
+                EXPECT_NE(std::string::npos, errors[ahead].find(c.error)) << errors[ahead];
+                EXPECT_TRUE(g_calls.empty()) << "nothing runs when the start fails";
+            } else {
+                EXPECT_EQ("", errors[ahead]);
+                ASSERT_NE(nullptr, e.scene());
+                EXPECT_EQ("a", e.scene()->name());
+                EXPECT_EQ((std::vector<std::string>{"A.create", "A.start"}), g_calls);
+            }
+        }
+        EXPECT_EQ(errors[0], errors[1]);
+    }
+}
+
 TEST_F(EngineTest, FindsSeeActiveObjectsOnlyInSceneOrder) {
     scene("a", R"(scene: a
 objects:
