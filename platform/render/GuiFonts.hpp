@@ -10,6 +10,9 @@ namespace platform {
 /// Reference sizes (1080 px high frame) of the two rasterised font sizes; texts scale from the nearer one.
 constexpr float kGuiSmallFontPx = 34.0f;
 constexpr float kGuiLargeFontPx = 76.0f;
+/// Horizontal oversampling of the large size (the small one has 2): its glyphs are big enough to place on whole
+/// pixels, and without it the atlas to rasterise and upload at start-up is a third smaller.
+constexpr int kGuiLargeFontOversampleH = 1;
 /// Share of a widget's width that a one-line text may take before it is drawn smaller.
 constexpr float kGuiTextFill = 0.96f;
 /// Smallest share of its size that a too-wide text is shrunk to; a text that needs less overflows its widget.

@@ -112,6 +112,7 @@ struct GuiRenderer::Impl {
         builtScale = rs;
         if (backendReady && fontTextureMade) ImGui_ImplOpenGL3_DestroyFontsTexture();
         io.Fonts->Clear();
+        io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;  // half the texture to upload, the same glyphs
         small = large = nullptr;
         if (!font.empty()) {
             // From the checked bytes, which the atlas only borrows (they live as long as this renderer).
@@ -123,6 +124,7 @@ struct GuiRenderer::Impl {
             const int size = static_cast<int>(font.data->size());
             small = io.Fonts->AddFontFromMemoryTTF(bytes, size, std::max(10.0f, std::round(kSmallFontPx * rs)), &cfg,
                                                    kGlyphRanges);
+            cfg.OversampleH = kGuiLargeFontOversampleH;
             large = io.Fonts->AddFontFromMemoryTTF(bytes, size, std::max(14.0f, std::round(kLargeFontPx * rs)), &cfg,
                                                    kGlyphRanges);
         }

@@ -39,6 +39,7 @@ std::string TextMeasure::load(const std::string& fontFile) {
     void* bytes = const_cast<unsigned char*>(d.face.data->data());
     const int size = static_cast<int>(d.face.data->size());
     d.small = d.atlas.AddFontFromMemoryTTF(bytes, size, kGuiSmallFontPx, &cfg, ranges);
+    cfg.OversampleH = kGuiLargeFontOversampleH;
     d.large = d.atlas.AddFontFromMemoryTTF(bytes, size, kGuiLargeFontPx, &cfg, ranges);
     if (!d.small || !d.large || !d.atlas.Build()) return "the font \"" + fontFile + "\" could not be baked";
     return {};
