@@ -78,28 +78,20 @@ uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;            // start (m), 1 / (end - start), on (0 or 1)
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowTexel;  // one texel of the map, in map coordinates
 uniform float uShadowBias;   // one texel's width in the world, in depth units
-// SHADOW_TAPS (0 none, 1 one filtered tap, 2 four filtered taps half a texel apart) and SPECULAR (0 or 1) are defined per
-// quality level: one program each, so that the rasterizer never pays for a branch it does not take.
+// SHADOWS (0 or 1: one hardware-compared, bilinearly filtered tap) and SPECULAR (0 or 1) are defined per quality
+// level: one program each, so that the rasterizer never pays for a branch it does not take. More taps cost
+// llvmpipe 3-4 ms each in a 1280 x 720 frame; quality 2 softens its edges with a finer map instead.
 
 float sunShadow(vec3 world, float ndl) {
-#if SHADOW_TAPS == 0
+#if SHADOWS == 0
     return 1.0;
 #else
     // The sun's view is orthographic: no division by w.
     vec3 p = (uShadowVP * vec4(world, 1.0)).xyz * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     p.z -= uShadowBias * (0.5 + 1.5 * (1.0 - ndl));
-#if SHADOW_TAPS == 1
     return texture(uShadowMap, p);
-#else
-    // Each tap compares and filters 2 x 2 texels in hardware: four of them half a texel off the centre weigh
-    // a 3 x 3 texel footprint, flat in its middle, for less than half the cost of nine taps.
-    float o = 0.5 * uShadowTexel;
-    return 0.25 * (texture(uShadowMap, vec3(p.x - o, p.y - o, p.z)) + texture(uShadowMap, vec3(p.x + o, p.y - o, p.z)) +
-                   texture(uShadowMap, vec3(p.x - o, p.y + o, p.z)) + texture(uShadowMap, vec3(p.x + o, p.y + o, p.z)));
-#endif
 #endif
 }
 
@@ -425,7 +417,7 @@ struct GlRenderer::Impl {
 
     struct MeshUniforms {
         GLint viewProj, shadowVP, color, emission, smoothness, metallic, unlit, hasTexture, texture, toSun, sunColor,
-            ambSky, ambGround, camPos, fogColor, fog, shadowMap, shadowTexel, shadowBias;
+            ambSky, ambGround, camPos, fogColor, fog, shadowMap, shadowBias;
     };
     /// The mesh program of each quality level, built the first time that level draws (0 until then).
     struct MeshVariant {
@@ -474,7 +466,7 @@ struct GlRenderer::Impl {
     std::vector<Instance> instanceScratch;
 
     bool smoothEdges() const { return settings.qualityLevel >= 2; }
-    int shadowTaps() const { return settings.qualityLevel >= 2 ? 2 : (settings.qualityLevel == 1 ? 1 : 0); }
+    bool shadows() const { return settings.qualityLevel >= 1; }
     int qualityIndex() const { return std::clamp(settings.qualityLevel, 0, 2); }
 
     /// Makes the current quality's mesh program the one in use (building it at its first use). False when it
@@ -483,8 +475,8 @@ struct GlRenderer::Impl {
         MeshVariant& v = meshVariants[qualityIndex()];
         if (!v.program && !v.failed) {
             const int q = qualityIndex();
-            const std::string defines = "#define SHADOW_TAPS " + std::to_string(q >= 2 ? 2 : q) +
-                                        "\n#define SPECULAR " + std::to_string(q >= 1 ? 1 : 0) + "\n";
+            const std::string defines = "#define SHADOWS " + std::to_string(q >= 1 ? 1 : 0) + "\n#define SPECULAR " +
+                                        std::to_string(q >= 1 ? 1 : 0) + "\n";
             std::string err;
             v.program = link(shaderHeader, kMeshVs, kMeshFs, err, defines);
             if (!v.program) {
@@ -494,10 +486,10 @@ struct GlRenderer::Impl {
                 return false;
             }
             auto u = [&](const char* n) { return glGetUniformLocation(v.program, n); };
-            v.mu = {u("uViewProj"), u("uShadowVP"),  u("uColor"),       u("uEmission"),  u("uSmoothness"),
-                    u("uMetallic"), u("uUnlit"),     u("uHasTexture"),  u("uTexture"),   u("uToSun"),
-                    u("uSunColor"), u("uAmbSky"),    u("uAmbGround"),   u("uCamPos"),    u("uFogColor"),
-                    u("uFog"),      u("uShadowMap"), u("uShadowTexel"), u("uShadowBias")};
+            v.mu = {u("uViewProj"), u("uShadowVP"),  u("uColor"),      u("uEmission"), u("uSmoothness"),
+                    u("uMetallic"), u("uUnlit"),     u("uHasTexture"), u("uTexture"),  u("uToSun"),
+                    u("uSunColor"), u("uAmbSky"),    u("uAmbGround"),  u("uCamPos"),   u("uFogColor"),
+                    u("uFog"),      u("uShadowMap"), u("uShadowBias")};
         }
         if (!v.program) return false;
         meshProgram = v.program;
@@ -727,7 +719,7 @@ struct GlRenderer::Impl {
         glm::mat4 viewProj{1.0f};
         glm::vec3 camPos{0.0f}, camFwd{0.0f, 0.0f, 1.0f}, toSun{0.0f, 1.0f, 0.0f}, sunColor{1.0f};
         glm::vec3 fog{0.0f};  ///< start (m), 1 / (end - start), on (0 or 1), as the mesh shader takes it.
-        int taps = 0;         ///< Shadow kernel: 0 none, 1 one tap, 2 four taps.
+        bool shadows = false;
         float shadowRange = 0.0f;
         glm::vec3 shadowCentre{0.0f};
     };
@@ -986,7 +978,7 @@ GlRenderer::Impl::CameraView GlRenderer::Impl::cameraView(Scene& scene, const Ca
     v.sunColor = rgb(env.sunColor) * env.sunIntensity;
     const bool fogOn = env.fog && env.fogEnd > env.fogStart;
     v.fog = glm::vec3(env.fogStart, fogOn ? 1.0f / (env.fogEnd - env.fogStart) : 0.0f, fogOn ? 1.0f : 0.0f);
-    v.taps = shadowTaps();
+    v.shadows = shadows();
     v.shadowRange = env.shadowDistance * (settings.qualityLevel >= 2 ? 1.5f : 1.0f);
     v.shadowCentre = v.camPos + v.camFwd * (v.shadowRange * 0.5f);
     return v;
@@ -1027,7 +1019,7 @@ void GlRenderer::Impl::gather(Scene& scene, const CameraView& v, std::vector<Ins
         const float radius = data->boundingRadius() * maxScale;
         const bool visible = frustum.sphere(centre, radius);
         const bool casts =
-            v.taps > 0 && r->castShadows && glm::distance(centre, v.shadowCentre) < v.shadowRange + radius;
+            v.shadows && r->castShadows && glm::distance(centre, v.shadowCentre) < v.shadowRange + radius;
         if (!visible && !casts) continue;
         GpuMesh* shown = g;
         GpuMesh* caster = g;
@@ -1071,7 +1063,7 @@ GlRenderer::Impl::ShadowPass GlRenderer::Impl::drawShadows(const CameraView& v, 
     // An orthographic view from the sun over a box about the camera, snapped to whole texels so that the shadow
     // edges do not crawl as the camera moves.
     ShadowPass out;
-    if (v.taps <= 0) return out;
+    if (!v.shadows) return out;
     const float shadowRange = v.shadowRange;
     const int size = settings.qualityLevel >= 2 ? 2048 : 1024;
     ensureShadowMap(size);
@@ -1160,12 +1152,11 @@ void GlRenderer::Impl::drawMeshes(const CameraView& v, const ShadowPass& sp, std
     glUniform3fv(mu.camPos, 1, glm::value_ptr(v.camPos));
     glUniform3fv(mu.fogColor, 1, glm::value_ptr(rgb(env.fogColor)));
     glUniform3fv(mu.fog, 1, glm::value_ptr(v.fog));
-    glUniform1f(mu.shadowTexel, shadowSize ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
     glUniform1f(mu.shadowBias, sp.bias);
     glUniform1i(mu.texture, 0);
     glUniform1i(mu.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, v.taps > 0 ? shadowDepth : 0);
+    glBindTexture(GL_TEXTURE_2D, v.shadows ? shadowDepth : 0);
     glActiveTexture(GL_TEXTURE0);
 
     static const Material kFallback("Default");
