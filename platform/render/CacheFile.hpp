@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,5 +28,36 @@ bool readCacheFile(const std::filesystem::path& path, std::uint64_t key, std::ve
 /// the old one, so that a reader never sees half a file. An empty string when written, else what failed.
 std::string writeCacheFile(const std::filesystem::path& path, std::uint64_t key,
                            const std::vector<unsigned char>& payload);
+
+/// Builds a cache payload from plain values in this machine's byte order (a cache file is this machine's own;
+/// its key says the order).
+class CacheWriter {
+public:
+    std::vector<unsigned char> bytes;
+    template <class T>
+    void put(T v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        bytes.insert(bytes.end(), p, p + sizeof v);
+    }
+};
+
+/// Reads a payload made by CacheWriter; get() is false once fewer bytes are left than the value needs.
+class CacheReader {
+public:
+    explicit CacheReader(const std::vector<unsigned char>& b) : m_b(b) {}
+    template <class T>
+    bool get(T& v) {
+        if (m_b.size() - m_at < sizeof v) return false;
+        std::memcpy(&v, m_b.data() + m_at, sizeof v);
+        m_at += sizeof v;
+        return true;
+    }
+    std::size_t left() const { return m_b.size() - m_at; }
+    const unsigned char* here() const { return m_b.data() + m_at; }
+
+private:
+    const std::vector<unsigned char>& m_b;
+    std::size_t m_at = 0;
+};
 
 }  // namespace platform

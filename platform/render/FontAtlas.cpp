@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <iterator>
 
@@ -155,55 +154,45 @@ std::string FontAtlas::load(const FontFace& face) {
 // Payload, in this machine's byte order (the key includes it): width, height, cap and line height, the glyph
 // count, each glyph (code point and its nine floats), then the coverage bytes.
 std::vector<unsigned char> FontAtlas::serialize() const {
-    std::vector<unsigned char> out;
-    auto put = [&out](const auto& v) {
-        const auto* p = reinterpret_cast<const unsigned char*>(&v);
-        out.insert(out.end(), p, p + sizeof v);
-    };
-    put(static_cast<std::uint32_t>(m_width));
-    put(static_cast<std::uint32_t>(m_height));
-    put(m_capHeightPx);
-    put(m_lineHeightPx);
-    put(static_cast<std::uint32_t>(m_glyphs.size()));
+    CacheWriter w;
+    w.put(static_cast<std::uint32_t>(m_width));
+    w.put(static_cast<std::uint32_t>(m_height));
+    w.put(m_capHeightPx);
+    w.put(m_lineHeightPx);
+    w.put(static_cast<std::uint32_t>(m_glyphs.size()));
     for (const auto& [cp, g] : m_glyphs) {
-        put(static_cast<std::uint32_t>(cp));
-        for (float v : {g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, g.advance}) put(v);
+        w.put(static_cast<std::uint32_t>(cp));
+        for (float v : {g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, g.advance}) w.put(v);
     }
-    out.insert(out.end(), m_pixels.begin(), m_pixels.end());
-    return out;
+    w.bytes.insert(w.bytes.end(), m_pixels.begin(), m_pixels.end());
+    return w.bytes;
 }
 
 bool FontAtlas::restore(const std::vector<unsigned char>& payload) {
-    std::size_t at = 0;
-    auto get = [&](auto& v) {
-        if (payload.size() - at < sizeof v) return false;
-        std::memcpy(&v, payload.data() + at, sizeof v);
-        at += sizeof v;
-        return true;
-    };
+    CacheReader r(payload);
     std::uint32_t width = 0, height = 0, count = 0;
     float cap = 0, line = 0;
-    if (!get(width) || !get(height) || !get(cap) || !get(line) || !get(count) || width == 0 || height == 0 ||
+    if (!r.get(width) || !r.get(height) || !r.get(cap) || !r.get(line) || !r.get(count) || width == 0 || height == 0 ||
         width > 8192 || height > 8192 || !(cap > 0 && cap < 1e4f) || !(line > 0 && line < 1e4f) || count > 0x10000)
         return false;
     std::vector<std::pair<char32_t, Glyph>> glyphs(count);
     for (auto& [cp, g] : glyphs) {
         std::uint32_t c = 0;
-        if (!get(c) || c > 0x10FFFF) return false;
+        if (!r.get(c) || c > 0x10FFFF) return false;
         cp = c;
         for (float* v : {&g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1, &g.advance})
-            if (!get(*v) || !std::isfinite(*v)) return false;
+            if (!r.get(*v) || !std::isfinite(*v)) return false;
         if (g.u0 < 0 || g.u1 > 1 || g.v0 < 0 || g.v1 > 1) return false;
     }
     if (!std::is_sorted(glyphs.begin(), glyphs.end(), [](const auto& a, const auto& b) { return a.first < b.first; }))
         return false;
-    if (payload.size() - at != static_cast<std::size_t>(width) * height) return false;
+    if (r.left() != static_cast<std::size_t>(width) * height) return false;
     m_width = static_cast<int>(width);
     m_height = static_cast<int>(height);
     m_capHeightPx = cap;
     m_lineHeightPx = line;
     m_glyphs = std::move(glyphs);
-    m_pixels.assign(payload.begin() + static_cast<std::ptrdiff_t>(at), payload.end());
+    m_pixels.assign(r.here(), r.here() + r.left());
     return true;
 }
 

@@ -21,34 +21,6 @@ constexpr std::uint32_t kFormat = 1;  ///< Of the payload below; a change makes 
 /// The payload, in this machine's byte order (the file is a cache of this machine; the key includes the
 /// order): format, texture width and height, the custom rectangles (width, height, x, y), then per font its
 /// size, ascent, descent and glyphs (code point, advance, quad, texture coordinates), then the alpha pixels.
-class Writer {
-public:
-    std::vector<unsigned char> bytes;
-    template <class T>
-    void put(T v) {
-        const auto* p = reinterpret_cast<const unsigned char*>(&v);
-        bytes.insert(bytes.end(), p, p + sizeof v);
-    }
-};
-
-class Reader {
-public:
-    Reader(const std::vector<unsigned char>& b) : m_b(b) {}
-    template <class T>
-    bool get(T& v) {
-        if (m_b.size() - m_at < sizeof v) return false;
-        std::memcpy(&v, m_b.data() + m_at, sizeof v);
-        m_at += sizeof v;
-        return true;
-    }
-    std::size_t left() const { return m_b.size() - m_at; }
-    const unsigned char* here() const { return m_b.data() + m_at; }
-
-private:
-    const std::vector<unsigned char>& m_b;
-    std::size_t m_at = 0;
-};
-
 struct SavedGlyph {
     std::uint32_t codepoint;
     float advance, x0, y0, x1, y1, u0, v0, u1, v1;
@@ -109,7 +81,7 @@ std::uint64_t fontAtlasKey(const ImFontAtlas& atlas) {
 std::string saveFontAtlas(const ImFontAtlas& atlas, const fs::path& path, std::uint64_t key) {
     if (!atlas.TexReady || !atlas.TexPixelsAlpha8 || atlas.TexWidth <= 0 || atlas.TexHeight <= 0)
         return "the atlas is not built";
-    Writer w;
+    CacheWriter w;
     w.put(kFormat);
     w.put(static_cast<std::uint32_t>(atlas.TexWidth));
     w.put(static_cast<std::uint32_t>(atlas.TexHeight));
@@ -141,7 +113,7 @@ bool loadFontAtlas(ImFontAtlas& atlas, const fs::path& path, std::uint64_t key, 
     if (!readCacheFile(path, key, payload, why)) return false;
     // Everything is read and checked before the atlas is touched: a file that fits its hash but not these
     // fonts (or a bug in the writer) must not leave a half-restored atlas.
-    Reader r(payload);
+    CacheReader r(payload);
     std::uint32_t format = 0, width = 0, height = 0, rectCount = 0, fontCount = 0;
     if (!r.get(format) || format != kFormat || !r.get(width) || !r.get(height) || !r.get(rectCount)) {
         why = "its header does not fit";
