@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kMousePointer = -1;        ///< Pointer id of the mouse; fingers use their SDL finger ids.
 constexpr float kStickDeadZone = 0.18f;  ///< Share of a stick's travel that reads as centred.
+/// What the window starts of SDL: the video driver, controllers and the event queue.
+constexpr Uint32 kWindowSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
 #ifdef __EMSCRIPTEN__
 constexpr bool kBrowser = true;
 #else
@@ -289,12 +291,12 @@ RenderSystem::~RenderSystem() {
     for (SDL_GameController* c : d.controllers) SDL_GameControllerClose(c);
     if (d.glContext) SDL_GL_DeleteContext(d.glContext);
     if (d.window) SDL_DestroyWindow(d.window);
-    if (d.sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    if (d.sdlVideo) SDL_QuitSubSystem(kWindowSubsystems);
 }
 
 namespace {
 
-/// displayProblem() found a display and left the video driver started for the window that opens next.
+/// displayProblem() found a display and left the window's subsystems started for the window that opens next.
 bool g_displayCheckedVideo = false;
 
 /// Why no window can be shown, from what the environment names.
@@ -306,6 +308,13 @@ std::string noDisplay() {
     std::string named = x11 && *x11 ? std::string("DISPLAY=") + x11 : "";
     if (wayland && *wayland) named += (named.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
     return "cannot reach the display (" + named + ") to open the game's window on";
+}
+
+/// Before the window's subsystems start: controllers are read while the window is in the background, and a
+/// finger also moves the mouse pointer.
+void setWindowHints() {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
 }
 
 /// Without XDG_RUNTIME_DIR no Wayland display can be reached (its socket lives there), and the library only
@@ -341,14 +350,25 @@ std::string displayProblem() {
 #ifdef __EMSCRIPTEN__
     return {};
 #else
+    setWindowHints();
     skipUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return noDisplay();
     std::string problem = videoDriverProblem();
+    if (!problem.empty()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return problem;
+    }
     // A usable display stays open for the window that comes next: starting the video driver again costs
-    // 50-70 ms of the start (the display connection, its input method and compose tables).
-    if (!problem.empty() || g_displayCheckedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    else g_displayCheckedVideo = true;
-    return problem;
+    // 50-70 ms of the start (the display connection, its input method and compose tables). The controllers
+    // start here too: like the video driver they may fork a helper as they start, which must come before the
+    // game starts threads of its own (Runtime::start).
+    if (g_displayCheckedVideo || SDL_InitSubSystem(kWindowSubsystems) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return {};  // the window starts what it needs itself, and says so if it cannot
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // held once, by the window's own set
+    g_displayCheckedVideo = true;
+    return {};
 #endif
 }
 
@@ -360,15 +380,13 @@ std::string RenderSystem::open() {
     if (d.options.offscreen) {
         if (std::string err = d.offscreen.create(d.options.gles); !err.empty()) return "off-screen drawing: " + err;
     } else {
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+        setWindowHints();
         skipUnreachableWayland();
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
-            return std::string("cannot start SDL video: ") + SDL_GetError();
+        if (SDL_InitSubSystem(kWindowSubsystems) != 0) return std::string("cannot start SDL video: ") + SDL_GetError();
         d.sdlVideo = true;
         if (g_displayCheckedVideo) {
-            // The window's own start of the video driver now holds it; the display check's one is let go.
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            // The window's own start of the subsystems now holds them; the display check's hold is let go.
+            SDL_QuitSubSystem(kWindowSubsystems);
             g_displayCheckedVideo = false;
         }
         if (std::string err = videoDriverProblem(); !err.empty()) return err;

@@ -49,6 +49,10 @@ std::string Runtime::storePath() const {
 
 std::string Runtime::start(const std::function<void()>& beforeScenes) {
     stop();
+    // The window's SDL subsystems start before any thread of the game's (scene parsers, the sound mixer): on a
+    // desktop without a session bus they fork a helper to look for one, and a fork while other threads run can
+    // leave the helper, and the start with it, waiting for ever. The window takes them over as it opens.
+    if (!m_options.headless) (void)displayProblem();
     m_store = Store::open(storePath());
     setCurrentStore(m_store.get());
 #ifdef __EMSCRIPTEN__

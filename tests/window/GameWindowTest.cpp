@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <pthread.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,11 +31,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// Forks made in this process, and those made while it ran more than one thread.
+std::atomic<int> g_forks{0}, g_forksWithThreads{0};
+
+int threadsNow() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+    return -1;
+}
+
+void beforeFork() {
+    ++g_forks;
+    if (threadsNow() != 1) ++g_forksWithThreads;
+}
+
 /// The game as a player starts it, in a window of 1280 × 720 (the reference frame drawn at 2/3).
 class GameWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command runs under xvfb-run)";
+        static const bool watched = pthread_atfork(beforeFork, nullptr, nullptr) == 0;
+        ASSERT_TRUE(watched);
         game::registerGame();
         m_dir = testkit::scratchDir("dg-gamewindow");
         platform::RuntimeOptions o;
@@ -120,6 +140,15 @@ protected:
     std::string m_dir;
     std::unique_ptr<platform::Runtime> rt;
 };
+
+// Without a session bus, the window's libraries fork a helper to look for one as they start (each test here is
+// a process of its own, so its start is the one just made). That must happen before the game starts threads of
+// its own: a child forked from a process with other threads can wait for ever on a lock one of them held, and
+// the start with it.
+TEST_F(GameWindow, NothingIsForkedWhileTheGameRunsThreadsOfItsOwn) {
+    if (g_forks == 0) GTEST_SKIP() << "nothing was forked at this start (a session bus answered)";
+    EXPECT_EQ(g_forksWithThreads, 0) << "of " << g_forks << " forks";
+}
 
 // The stance slider drags from one end to the other with the pointer; the body follows at every change.
 TEST_F(GameWindow, TheStanceSliderDragsFromEndToEnd) {
