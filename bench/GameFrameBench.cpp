@@ -3,7 +3,9 @@
 //  - drivingFrame: drawn off-screen at 1280 × 720 through EGL on Mesa, with the game's behaviours, physics and
 //    widgets: what a player without a GPU gets. Each iteration is one game frame, finished by reading the frame
 //    back, with the scene's frame limiter off; the counters are the renderer's own figures for that frame.
-//    process_cpu_ms is the CPU time of all the process's threads per frame. With $DG_BENCH_PICTURES set to a
+//    process_cpu_ms is the CPU time of all the process's threads per frame; frame_ms is the game's frame on its
+//    thread (behaviours, physics, the draw calls and widgets submitted), read_ms the wait for the rasterizer to
+//    finish and the read-back, submit_cpu_ms the CPU time of the submission. With $DG_BENCH_PICTURES set to a
 //    folder, the last frame of each quality is written there as roads_qualityN.png, for reviewing pictures.
 //  - RoadsHeadlessFrame: a headless frame (no window, null sound) while the car drives a scripted loop; with
 //    /scenery:N the scene carries N more inert objects (a mesh and a renderer each, no behaviour).
@@ -11,6 +13,7 @@
 //  - startupToFirstFrame: from nothing to the first drawn frame of the road map, off-screen.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -162,14 +165,20 @@ void driveFrames(benchmark::State& state, int quality, int width, int height) {
     g.targetFrameRate = -1;
     rt.engine().setGraphics(g);
     platform::Image px;
-    double submit = 0, gather = 0, gui = 0;
+    double submit = 0, submitCpu = 0, gather = 0, gui = 0, frameMs = 0, readMs = 0;
     long calls = 0, tris = 0, n = 0;
     const double cpuStart = processCpuMs();
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         rt.frame();
+        const auto t1 = std::chrono::steady_clock::now();
         window->readFrame(px);
+        const auto t2 = std::chrono::steady_clock::now();
+        frameMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        readMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
         const platform::FrameStats& s = window->stats();
         submit += s.submitMs;
+        submitCpu += s.submitThreadCpuMs;
         gather += s.gatherMs;
         gui += s.guiMs;
         calls += s.drawCalls;
@@ -186,6 +195,9 @@ void driveFrames(benchmark::State& state, int quality, int width, int height) {
     const double d = static_cast<double>(n);
     state.counters["process_cpu_ms"] = cpu / d;
     state.counters["submit_ms"] = submit / d;
+    state.counters["submit_cpu_ms"] = submitCpu / d;
+    state.counters["frame_ms"] = frameMs / d;
+    state.counters["read_ms"] = readMs / d;
     state.counters["gather_ms"] = gather / d;
     state.counters["gui_ms"] = gui / d;
     state.counters["draw_calls"] = static_cast<double>(calls) / d;

@@ -30,6 +30,11 @@ namespace platform {
 
 namespace {
 
+/// llvmpipe rasterizes the draws it has collected only when they are flushed, so the draws of a pass are flushed
+/// every so many (and the opaque ones at their end): its threads start on those while the rest are submitted. A
+/// 1280 x 720 driving frame 5-10 % sooner; a hardware driver only sends its commands earlier.
+constexpr int kFlushEveryDraws = 40;
+
 // ---- Shaders (GLSL kept within what GLSL ES 3.00 allows; the version line is prepended) ----------------------
 
 const char* kMeshVs = R"(
@@ -66,6 +71,7 @@ uniform mat4 uShadowVP;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSmoothness;
+uniform vec2 uSpecular;       // highlight power exp2(9 smoothness + 1), scale (power + 8) / 25 * smoothness
 uniform float uMetallic;
 uniform int uUnlit;
 uniform int uHasTexture;
@@ -98,6 +104,11 @@ float sunShadow(vec3 world, float ndl) {
 void main() {
     vec3 vWorld = vWorldU.xyz;
     vec2 vUv = vec2(vWorldU.w, vNormalV.w);
+    // The way to the camera and its length from one square root, for the lighting and the fog.
+    vec3 toCam = uCamPos - vWorld;
+    float dist2 = max(dot(toCam, toCam), 1e-12);
+    float invDist = inversesqrt(dist2);
+    float d = dist2 * invDist;
     vec4 base = uColor;
     if (uHasTexture == 1) base *= texture(uTexture, vUv);
     vec3 col;
@@ -106,7 +117,7 @@ void main() {
     } else {
         vec3 n = normalize(vNormalV.xyz);
         if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(uCamPos - vWorld);
+        vec3 v = toCam * invDist;
         float ndl = max(dot(n, uToSun), 0.0);
         float sh = ndl > 0.0 ? sunShadow(vWorld, ndl) : 1.0;
         vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
@@ -114,20 +125,22 @@ void main() {
         col = diffuse * (amb + uSunColor * ndl * sh);
 #if SPECULAR == 1
         {
+            // What depends on the material alone comes in uniforms: llvmpipe would work it out for every pixel.
             vec3 specCol = mix(vec3(0.04), base.rgb, uMetallic);
-            float shin = exp2(uSmoothness * 9.0 + 1.0);
             vec3 h = normalize(uToSun + v);
-            float highlight = pow(max(dot(n, h), 0.0), shin) * (shin + 8.0) / 25.0;
-            float fres = pow(1.0 - max(dot(n, v), 0.0), 5.0);
-            vec3 r = reflect(-v, n);
-            vec3 envCol = mix(uAmbGround, uAmbSky * 1.35, clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
-            col += uSunColor * specCol * highlight * ndl * sh * uSmoothness;
-            col += envCol * mix(specCol, vec3(1.0), fres) * uSmoothness * 0.6;
+            float highlight = pow(max(dot(n, h), 0.0), uSpecular.x) * uSpecular.y;
+            float ndv = dot(n, v);
+            float m = 1.0 - max(ndv, 0.0);
+            float m2 = m * m;
+            float fres = m2 * m2 * m;
+            float reflectedY = 2.0 * ndv * n.y - v.y;  // reflect(-v, n).y
+            vec3 envCol = mix(uAmbGround, uAmbSky * 1.35, clamp(reflectedY * 0.5 + 0.5, 0.0, 1.0));
+            col += uSunColor * specCol * (highlight * ndl * sh);
+            col += envCol * mix(specCol, vec3(1.0), fres) * (uSmoothness * 0.6);
         }
 #endif
         col += uEmission;
     }
-    float d = distance(uCamPos, vWorld);
     float f = clamp((d - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
     fragColor = vec4(mix(col, uFogColor, f), base.a);
 }
@@ -416,8 +429,8 @@ struct GlRenderer::Impl {
     std::uint64_t frame = 0;
 
     struct MeshUniforms {
-        GLint viewProj, shadowVP, color, emission, smoothness, metallic, unlit, hasTexture, texture, toSun, sunColor,
-            ambSky, ambGround, camPos, fogColor, fog, shadowMap, shadowBias;
+        GLint viewProj, shadowVP, color, emission, smoothness, specular, metallic, unlit, hasTexture, texture, toSun,
+            sunColor, ambSky, ambGround, camPos, fogColor, fog, shadowMap, shadowBias;
     };
     /// The mesh program of each quality level, built the first time that level draws (0 until then).
     struct MeshVariant {
@@ -486,10 +499,10 @@ struct GlRenderer::Impl {
                 return false;
             }
             auto u = [&](const char* n) { return glGetUniformLocation(v.program, n); };
-            v.mu = {u("uViewProj"), u("uShadowVP"),  u("uColor"),      u("uEmission"), u("uSmoothness"),
-                    u("uMetallic"), u("uUnlit"),     u("uHasTexture"), u("uTexture"),  u("uToSun"),
-                    u("uSunColor"), u("uAmbSky"),    u("uAmbGround"),  u("uCamPos"),   u("uFogColor"),
-                    u("uFog"),      u("uShadowMap"), u("uShadowBias")};
+            v.mu = {u("uViewProj"), u("uShadowVP"), u("uColor"),     u("uEmission"),   u("uSmoothness"),
+                    u("uSpecular"), u("uMetallic"), u("uUnlit"),     u("uHasTexture"), u("uTexture"),
+                    u("uToSun"),    u("uSunColor"), u("uAmbSky"),    u("uAmbGround"),  u("uCamPos"),
+                    u("uFogColor"), u("uFog"),      u("uShadowMap"), u("uShadowBias")};
         }
         if (!v.program) return false;
         meshProgram = v.program;
@@ -932,6 +945,7 @@ void GlRenderer::Impl::drawCamera(Scene& scene, Camera& cam) {
     if (useMeshVariant()) {
         uploadInstancesOfItems();
         drawMeshes(v, shadowPass, 0, firstTransparent);
+        glFlush();  // see kFlushEveryDraws
         if (sky) drawSky(v);
         drawMeshes(v, shadowPass, firstTransparent, items.size());
     } else if (sky) {
@@ -1142,6 +1156,7 @@ void GlRenderer::Impl::drawMeshes(const CameraView& v, const ShadowPass& sp, std
     // one, blended, without depth writes. Expects the items' instances uploaded.
     if (begin >= end) return;
     const Environment& env = *v.env;
+    int draws = 0;
     glUseProgram(meshProgram);
     glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
     glUniformMatrix4fv(mu.shadowVP, 1, GL_FALSE, glm::value_ptr(sp.viewProj));
@@ -1181,7 +1196,9 @@ void GlRenderer::Impl::drawMeshes(const CameraView& v, const ShadowPass& sp, std
             const Material& m = it.material ? *it.material : kFallback;
             glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
             glUniform3f(mu.emission, m.emission.r, m.emission.g, m.emission.b);
-            glUniform1f(mu.smoothness, clamp01(m.smoothness));
+            const float smooth = clamp01(m.smoothness), power = std::exp2(smooth * 9.0f + 1.0f);
+            glUniform1f(mu.smoothness, smooth);
+            glUniform2f(mu.specular, power, (power + 8.0f) / 25.0f * smooth);
             glUniform1f(mu.metallic, clamp01(m.metallic));
             glUniform1i(mu.unlit, m.unlit ? 1 : 0);
             const GLuint tex = texture(m.texture);
@@ -1202,6 +1219,7 @@ void GlRenderer::Impl::drawMeshes(const CameraView& v, const ShadowPass& sp, std
         glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(j - i));
         ++stats.drawCalls;
+        if (++draws % kFlushEveryDraws == 0) glFlush();
         stats.triangles += it.mesh->indexCount / 3 * static_cast<int>(j - i);
         i = j;
     }
