@@ -49,10 +49,13 @@ std::string Runtime::storePath() const {
 
 std::string Runtime::start(const std::function<void()>& beforeScenes) {
     stop();
-    // The window's SDL subsystems start before any thread of the game's (scene parsers, the sound mixer): on a
-    // desktop without a session bus they fork a helper to look for one, and a fork while other threads run can
-    // leave the helper, and the start with it, waiting for ever. The window takes them over as it opens.
+    // The window's SDL subsystems and the sound device start before any thread of the game's (the scene
+    // parsers): without a session bus the first fork a helper to look for one, and a sound library may spawn
+    // its server; a fork while other threads run can leave the child, and the start with it, waiting for ever.
+    // The window takes the subsystems over as it opens.
     if (!m_options.headless) (void)displayProblem();
+    auto audio =
+        std::make_unique<AudioSystem>(m_options.headless ? AudioSystem::Backend::Null : AudioSystem::Backend::Device);
     m_store = Store::open(storePath());
     setCurrentStore(m_store.get());
 #ifdef __EMSCRIPTEN__
@@ -73,7 +76,7 @@ std::string Runtime::start(const std::function<void()>& beforeScenes) {
     // The texts of every language, before the window chooses its fonts (they must have every letter of them)
     // and before any widget shows one; a new run of the game starts in English.
     std::string err = messages().load((fs::path(m_options.rootDir) / "assets" / "lang").string());
-    if (err.empty()) err = createSystems();
+    if (err.empty()) err = createSystems(std::move(audio));
     for (auto& s : m_systems) m_engine->addSystem(s.get());
     if (err.empty())
         err = loadClips(m_engine->assets(), (fs::path(eo.scenesDir) / "clips.yaml").string(), m_options.rootDir);
@@ -86,14 +89,13 @@ std::string Runtime::start(const std::function<void()>& beforeScenes) {
     return err;
 }
 
-std::string Runtime::createSystems() {
+std::string Runtime::createSystems(std::unique_ptr<AudioSystem> audio) {
     // In the order of their hooks within each phase: ads deliver their events in the input phase; animation
     // before drawing so that the frame shows the pose of its own time; the window last (it presents).
     m_systems.push_back(std::make_unique<ads::AdsSystem>());
     m_systems.push_back(std::make_unique<PhysicsSystem>());
     m_systems.push_back(std::make_unique<AnimationSystem>());
-    m_systems.push_back(
-        std::make_unique<AudioSystem>(m_options.headless ? AudioSystem::Backend::Null : AudioSystem::Backend::Device));
+    m_systems.push_back(std::move(audio));
     m_window = nullptr;
     if (m_options.headless && !m_options.offscreenPictures) return {};
     WindowOptions wo;

@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class AudioSystem;
 class RenderSystem;
 class Store;
 class UiSystem;
@@ -68,7 +69,7 @@ public:
     const RuntimeOptions& options() const { return m_options; }
 
 private:
-    std::string createSystems();
+    std::string createSystems(std::unique_ptr<AudioSystem> audio);
 
     RuntimeOptions m_options;
     std::unique_ptr<Store> m_store;
