@@ -384,11 +384,12 @@ struct Item {
     GpuMesh* mesh;
     bool transparent;
     bool doubleSided;
-    float viewDepth;  ///< Distance along the camera's view, m (back-to-front sorting of transparent items).
+    float viewDepth;  ///< Distance along the camera's view, m (transparent items draw farthest first).
     Instance inst;
-    /// Opaque draw order: the material's, then the mesh's first appearance in scene order. Groups alike items
-    /// for instancing, and settles coplanar faces the same way on every run (pointer order would follow the heap).
+    /// The material's, then the mesh's first appearance in scene order: groups alike items for instancing, and
+    /// settles ties the same way on every run (pointer order would follow the heap).
     std::uint64_t group = 0;
+    float groupDepth = 0;  ///< Opaque: the nearest viewDepth of the item's group, m (groups draw nearest first).
 };
 
 /// Frustum planes (a·x + b·y + c·z + d ≥ 0 inside) from a view-projection matrix.
@@ -476,6 +477,7 @@ struct GlRenderer::Impl {
     FrameStats stats;
     std::vector<Item> items;
     std::unordered_map<const void*, std::uint32_t> materialRanks, meshRanks;  ///< Scratch of gather().
+    std::unordered_map<std::uint64_t, float> groupDepths;                     ///< Scratch of gather().
     std::vector<Instance> instanceScratch;
 
     bool smoothEdges() const { return settings.qualityLevel >= 2; }
@@ -1065,10 +1067,22 @@ void GlRenderer::Impl::gather(Scene& scene, const CameraView& v, std::vector<Ins
     }
     materialRanks.clear();
     meshRanks.clear();
+    // Opaque groups go nearest first (by their nearest item), and so do the items within a group: llvmpipe tests
+    // depth before it shades, so what a nearer draw hides costs no shading (a third of a driving frame's).
+    for (const Item& it : items)
+        if (!it.transparent) {
+            auto [pos, fresh] = groupDepths.try_emplace(it.group, it.viewDepth);
+            if (!fresh) pos->second = std::min(pos->second, it.viewDepth);
+        }
+    for (Item& it : items)
+        if (!it.transparent) it.groupDepth = groupDepths[it.group];
+    groupDepths.clear();
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.transparent != b.transparent) return !a.transparent;
         if (a.transparent) return a.viewDepth > b.viewDepth;
-        return a.group < b.group;
+        if (a.groupDepth != b.groupDepth) return a.groupDepth < b.groupDepth;
+        if (a.group != b.group) return a.group < b.group;
+        return a.viewDepth < b.viewDepth;
     });
 }
 
