@@ -199,11 +199,21 @@ void main() {
 // pixel becomes the mean of two bilinear samples along the edge (the luma gradient turned by 90 degrees), up to
 // 1.3 px each way. Flat areas keep their pixel. Exact texel reads for the neighbours, as filtering costs llvmpipe
 // more than the arithmetic.
-const char* kSmoothVs = R"(
+/// One triangle over the whole target (vertices 0-2), for the passes over a finished picture.
+const char* kScreenTriangleVs = R"(
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     gl_Position = vec4(p, 0.0, 1.0);
 }
+)";
+
+/// The finished picture copied pixel for pixel into the window. A draw of our own instead of glBlitFramebuffer:
+/// llvmpipe blits between the two formats with shaders of its own that its disk cache does not keep, and
+/// compiling them took 45-70 ms of every start.
+const char* kPresentFs = R"(
+out vec4 fragColor;
+uniform sampler2D uScreen;
+void main() { fragColor = texelFetch(uScreen, ivec2(gl_FragCoord.xy), 0); }
 )";
 
 const char* kSmoothFs = R"(
@@ -442,7 +452,8 @@ struct GlRenderer::Impl {
     MeshVariant meshVariants[3];
     std::string shaderHeader;
     GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, textProgram = 0;
-    GLuint smoothProgram = 0;  ///< Edge smoothing, built at the first frame of quality 2.
+    GLuint presentProgram = 0;  ///< Copies the picture into the window (0: it could not be built; blits instead).
+    GLuint smoothProgram = 0;   ///< Edge smoothing, built at the first frame of quality 2.
     bool smoothFailed = false;
     GLint smoothTexel = -1, smoothScene = -1;
     MeshUniforms mu{};  ///< Of meshProgram, the variant in use.
@@ -716,7 +727,7 @@ struct GlRenderer::Impl {
     }
 
     void ensureScreen() {
-        screen.ensure(width, height, false, true);
+        screen.ensure(width, height, true, true);  // a texture: the present pass reads it
         if (smoothEdges() && screenScene.ensure(width, height, true, true)) {
             glBindTexture(GL_TEXTURE_2D, screenScene.color);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -761,7 +772,7 @@ struct GlRenderer::Impl {
     void smoothScreen() {
         if (!smoothProgram && !smoothFailed) {
             std::string err;
-            smoothProgram = link(shaderHeader, kSmoothVs, kSmoothFs, err);
+            smoothProgram = link(shaderHeader, kScreenTriangleVs, kSmoothFs, err);
             if (smoothProgram) {
                 smoothTexel = glGetUniformLocation(smoothProgram, "uTexel");
                 smoothScene = glGetUniformLocation(smoothProgram, "uScene");
@@ -819,7 +830,7 @@ GlRenderer::~GlRenderer() {
     if (d.fontTexture) glDeleteTextures(1, &d.fontTexture);
     if (d.instanceBuffer) glDeleteBuffers(1, &d.instanceBuffer);
     if (d.emptyVao) glDeleteVertexArrays(1, &d.emptyVao);
-    for (GLuint p : {d.shadowProgram, d.skyProgram, d.textProgram, d.smoothProgram})
+    for (GLuint p : {d.shadowProgram, d.skyProgram, d.textProgram, d.presentProgram, d.smoothProgram})
         if (p) glDeleteProgram(p);
     for (const Impl::MeshVariant& v : d.meshVariants)
         if (v.program) glDeleteProgram(v.program);
@@ -842,6 +853,8 @@ std::string GlRenderer::init(bool glesShaders) {
     if (!d.skyProgram) return "sky " + err;
     d.textProgram = link(header, kTextVs, kTextFs, err);
     if (!d.textProgram) return "text " + err;
+    if (d.presentProgram = link(header, kScreenTriangleVs, kPresentFs, err); !d.presentProgram)
+        logLine("render", "present shader: " + err + "; the picture is blitted into the window instead");
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     d.shadowViewProj = u(d.shadowProgram, "uViewProj");
     GLuint p = d.skyProgram;
@@ -1311,10 +1324,28 @@ void GlRenderer::bindScreen() {
 
 void GlRenderer::blitScreenTo(unsigned fbo) {
     Impl& d = *m_impl;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screen.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-    glBlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!d.presentProgram || !d.screen.colorIsTexture) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screen.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glBlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, d.width, d.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(d.presentProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.screen.color);
+    glBindVertexArray(d.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 bool GlRenderer::read(RenderTexture* rt, int x, int y, int w, int h, Image& out, std::string& error) {
