@@ -10,6 +10,7 @@
 #include <optional>
 #include <cmath>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "platform/core/Log.hpp"
@@ -299,6 +300,11 @@ namespace {
 /// displayProblem() found a display and left the window's subsystems started for the window that opens next.
 bool g_displayCheckedVideo = false;
 
+/// The GL driver loading on a worker (startLoadingGraphicsDriver); joined before any other SDL video call.
+std::thread g_driverLoader;
+/// The worker's SDL_GL_LoadLibrary succeeded: one hold on the driver to let go of once the window has its own.
+bool g_driverHeld = false;
+
 /// Why no window can be shown, from what the environment names.
 std::string noDisplay() {
     const char* x11 = SDL_getenv("DISPLAY");
@@ -372,6 +378,29 @@ std::string displayProblem() {
 #endif
 }
 
+void startLoadingGraphicsDriver() {
+#ifndef __EMSCRIPTEN__
+    if (!g_displayCheckedVideo || g_driverLoader.joinable() || g_driverHeld) return;
+    try {
+        g_driverLoader = std::thread([] { g_driverHeld = SDL_GL_LoadLibrary(nullptr) == 0; });
+    } catch (const std::system_error&) {
+        // No thread to be had: the window loads the driver itself.
+    }
+#endif
+}
+
+namespace {
+void waitForGraphicsDriver() {
+    if (g_driverLoader.joinable()) g_driverLoader.join();
+}
+}  // namespace
+
+void finishLoadingGraphicsDriver() {
+    waitForGraphicsDriver();
+    if (g_driverHeld) SDL_GL_UnloadLibrary();
+    g_driverHeld = false;
+}
+
 std::string RenderSystem::open() {
     Impl& d = *m_impl;
     if (d.open) return {};
@@ -380,6 +409,7 @@ std::string RenderSystem::open() {
     if (d.options.offscreen) {
         if (std::string err = d.offscreen.create(d.options.gles); !err.empty()) return "off-screen drawing: " + err;
     } else {
+        waitForGraphicsDriver();  // SDL's video calls from one thread at a time
         setWindowHints();
         skipUnreachableWayland();
         if (SDL_InitSubSystem(kWindowSubsystems) != 0) return std::string("cannot start SDL video: ") + SDL_GetError();
@@ -406,6 +436,7 @@ std::string RenderSystem::open() {
         if (d.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         d.window = SDL_CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, d.width,
                                     d.height, flags);
+        finishLoadingGraphicsDriver();  // the window holds the driver now (or failed, and says why)
         if (!d.window) return std::string("cannot open the window: ") + SDL_GetError();
         d.glContext = SDL_GL_CreateContext(d.window);
         if (!d.glContext) return std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();

@@ -68,4 +68,12 @@ private:
 /// show nothing ("offscreen", "dummy") count as no display unless SDL_VIDEODRIVER names them.
 std::string displayProblem();
 
+/// After displayProblem() found a display: starts loading the GL driver (SDL_GL_LoadLibrary, about 100 ms with
+/// llvmpipe, most of it the loader relocating the driver and LLVM) on a worker thread, so that it loads while the
+/// game opens its store, texts and systems; the window waits for it as it opens. Nothing may fork once it runs.
+void startLoadingGraphicsDriver();
+/// Waits for that load and lets go of its hold on the driver (the window holds its own once open). Every path
+/// that started it calls this before the program ends; a second call does nothing.
+void finishLoadingGraphicsDriver();
+
 }  // namespace platform

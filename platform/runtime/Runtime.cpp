@@ -56,6 +56,8 @@ std::string Runtime::start(const std::function<void()>& beforeScenes) {
     if (!m_options.headless) (void)displayProblem();
     auto audio =
         std::make_unique<AudioSystem>(m_options.headless ? AudioSystem::Backend::Null : AudioSystem::Backend::Device);
+    // The first of the game's threads: the GL driver loads while the store, texts and systems start.
+    if (!m_options.headless) startLoadingGraphicsDriver();
     m_store = Store::open(storePath());
     setCurrentStore(m_store.get());
 #ifdef __EMSCRIPTEN__
@@ -114,6 +116,7 @@ std::string Runtime::createSystems(std::unique_ptr<AudioSystem> audio) {
 }
 
 void Runtime::stop() {
+    finishLoadingGraphicsDriver();  // a start that stopped before its window opened
     m_engine.reset();
     m_window = nullptr;
     m_systems.clear();

@@ -150,6 +150,26 @@ TEST_F(GameWindow, NothingIsForkedWhileTheGameRunsThreadsOfItsOwn) {
     EXPECT_EQ(g_forksWithThreads, 0) << "of " << g_forks << " forks";
 }
 
+// A windowed start that stops on a bad file before its window opens (here the texts are missing) says why and
+// leaves nothing running: the GL driver loading on a worker is waited for, so the program ends cleanly (each test
+// here is a process of its own, and a worker left running would abort its end).
+TEST_F(GameWindow, AStartThatStopsBeforeItsWindowOpensEndsCleanly) {
+    rt.reset();
+    const std::string root = testkit::scratchDir("dg-gamewindow-root");
+    fs::create_directory_symlink(fs::path(DG_SOURCE_ROOT) / "scenes", fs::path(root) / "scenes");
+    fs::create_directories(fs::path(root) / "assets");
+    platform::RuntimeOptions o;
+    o.headless = false;
+    o.rootDir = root;
+    o.dataDir = m_dir;
+    auto broken = std::make_unique<platform::Runtime>(o);
+    EXPECT_NE(broken->start().find("lang"), std::string::npos);
+    EXPECT_EQ(broken->window(), nullptr);
+    broken.reset();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
 // The stance slider drags from one end to the other with the pointer; the body follows at every change.
 TEST_F(GameWindow, TheStanceSliderDragsFromEndToEnd) {
     click("/Canvas/UiEdit/CustomizeButton");
