@@ -481,7 +481,9 @@ struct GlRenderer::Impl {
     bool gles = false;  ///< OpenGL ES 3.0 context: ES names of the few calls that differ
 
     FontAtlas font;
-    bool fontTried = false;
+    bool fontTried = false;  ///< prepareFont() ran (fontReady: and read the atlas).
+    bool fontReady = false;
+    std::vector<std::vector<std::uint8_t>> fontLevels;  ///< The atlas's mip levels until they are uploaded.
     GLuint fontTexture = 0;
     std::unordered_map<std::string, TextMesh> texts;
 
@@ -563,19 +565,35 @@ struct GlRenderer::Impl {
         return &g;
     }
 
-    /// Uploads every mip level of the bound texture, made on the CPU (see halfSizeLevel).
-    static void uploadWithMipmaps(GLint internalFormat, GLenum format, int channels, int width, int height,
-                                  const std::uint8_t* pixels) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-        std::vector<std::uint8_t> level;
-        for (int l = 1; width > 1 || height > 1; ++l) {
-            level = halfSizeLevel(l == 1 ? pixels : level.data(), width, height, channels);
+    /// Mip levels 1 to the last (1 x 1) of a picture, each made from the one before (see halfSizeLevel).
+    static std::vector<std::vector<std::uint8_t>> mipLevels(const std::uint8_t* pixels, int width, int height,
+                                                            int channels) {
+        std::vector<std::vector<std::uint8_t>> levels;
+        for (const std::uint8_t* from = pixels; width > 1 || height > 1; from = levels.back().data()) {
+            levels.push_back(halfSizeLevel(from, width, height, channels));
             width = std::max(1, width / 2);
             height = std::max(1, height / 2);
-            glTexImage2D(GL_TEXTURE_2D, l, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, level.data());
+        }
+        return levels;
+    }
+
+    /// Uploads a picture and its mip levels (from mipLevels) into the bound texture.
+    static void uploadLevels(GLint internalFormat, GLenum format, int width, int height, const std::uint8_t* pixels,
+                             const std::vector<std::vector<std::uint8_t>>& levels) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+        for (std::size_t l = 0; l < levels.size(); ++l) {
+            width = std::max(1, width / 2);
+            height = std::max(1, height / 2);
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l + 1), internalFormat, width, height, 0, format,
+                         GL_UNSIGNED_BYTE, levels[l].data());
         }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    }
+
+    static void uploadWithMipmaps(GLint internalFormat, GLenum format, int channels, int width, int height,
+                                  const std::uint8_t* pixels) {
+        uploadLevels(internalFormat, format, width, height, pixels, mipLevels(pixels, width, height, channels));
     }
 
     GLuint texture(const std::string& name) {
@@ -599,9 +617,9 @@ struct GlRenderer::Impl {
         return t.id;
     }
 
-    bool ensureFont() {
-        if (fontTexture) return true;
-        if (fontTried) return false;
+    /// The glyph atlas of the 3D texts and its mip levels, read once (false, said in the log, when it cannot be).
+    bool prepareFont() {
+        if (fontTried) return fontReady;
         fontTried = true;
         const FontFace face = gameFont(false);
         if (face.empty()) {
@@ -614,9 +632,18 @@ struct GlRenderer::Impl {
             logLine("render", "3D text font: " + err);
             return false;
         }
+        fontLevels = mipLevels(font.pixels().data(), font.width(), font.height(), 1);
+        fontReady = true;
+        return true;
+    }
+
+    bool ensureFont() {
+        if (fontTexture) return true;
+        if (!prepareFont()) return false;
         glGenTextures(1, &fontTexture);
         glBindTexture(GL_TEXTURE_2D, fontTexture);
-        uploadWithMipmaps(GL_R8, GL_RED, 1, font.width(), font.height(), font.pixels().data());
+        uploadLevels(GL_R8, GL_RED, font.width(), font.height(), font.pixels().data(), fontLevels);
+        fontLevels = {};
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -835,6 +862,11 @@ GlRenderer::~GlRenderer() {
     for (const Impl::MeshVariant& v : d.meshVariants)
         if (v.program) glDeleteProgram(v.program);
     if (g_windowRenderer == this) setWindowRenderer(nullptr, nullptr, nullptr);
+}
+
+void GlRenderer::prepare() {
+    prefetchGeneratedTextures();
+    (void)m_impl->prepareFont();
 }
 
 std::string GlRenderer::init(bool glesShaders) {

@@ -99,6 +99,12 @@ struct GuiRenderer::Impl {
         ImGui::DestroyContext(ctx);
     }
 
+    /// Frame px per reference px: the 1920 x 1080 reference frame fits the frame by its shorter side.
+    static float uiScale(int width, int height) {
+        return std::min(static_cast<float>(std::max(1, width)) / 1920.0f,
+                        static_cast<float>(std::max(1, height)) / 1080.0f);
+    }
+
     /// The atlas is rasterised at the UI scale rounded to quarter steps of a doubling, so that dragging a window
     /// edge rebuilds it a few times rather than every frame; texts are drawn at their exact size from it.
     static float rasterScale(float s) { return std::exp2(std::round(std::log2(std::max(s, 0.05f)) * 4.0f) / 4.0f); }
@@ -317,8 +323,9 @@ struct GuiRenderer::Impl {
 GuiRenderer::GuiRenderer() : m_impl(std::make_unique<Impl>()) {}
 GuiRenderer::~GuiRenderer() = default;
 
-std::string GuiRenderer::init(bool glesShaders, const std::string& assetsDir) {
+void GuiRenderer::prepare(const std::string& assetsDir, int width, int height) {
     Impl& d = *m_impl;
+    if (d.ctx) return;
     d.assetsDir = assetsDir;
     IMGUI_CHECKVERSION();
     d.ctx = ImGui::CreateContext();
@@ -332,6 +339,18 @@ std::string GuiRenderer::init(bool glesShaders, const std::string& assetsDir) {
         logLine("ui",
                 "no usable DejaVu Sans font found (install fonts-dejavu-core or set DRIFTGARAGE_FONT_BOLD); "
                 "widget texts fall back to a font without Cyrillic or Latin Extended letters");
+    if (width > 0 && height > 0) {
+        d.buildFonts(Impl::uiScale(width, height));
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // kept by the atlas for the GL side's upload
+    }
+}
+
+std::string GuiRenderer::init(bool glesShaders, const std::string& assetsDir) {
+    Impl& d = *m_impl;
+    prepare(assetsDir, 0, 0);
+    ImGui::SetCurrentContext(d.ctx);
     if (!ImGui_ImplOpenGL3_Init(glesShaders ? "#version 300 es" : "#version 330 core"))
         return "the GUI's OpenGL side could not start";
     d.backendReady = true;
@@ -388,7 +407,7 @@ ImDrawList* GuiRenderer::Impl::beginScreen(int width, int height, float seconds)
     ImGui::SetCurrentContext(ctx);
     ImGuiIO& io = ImGui::GetIO();
     const float w = static_cast<float>(std::max(1, width)), h = static_cast<float>(std::max(1, height));
-    scale = std::min(w / 1920.0f, h / 1080.0f);
+    scale = uiScale(width, height);
     Widget::setCanvasSize(w / scale, h / scale);
     buildFonts(scale);
     applyStyle(scale);

@@ -22,7 +22,11 @@ public:
     GuiRenderer(const GuiRenderer&) = delete;
     GuiRenderer& operator=(const GuiRenderer&) = delete;
 
-    /// Creates the ImGui context and its GL side. Error message or empty.
+    /// Before the GL context exists (the window does it while the GL driver loads): the ImGui context, the
+    /// widgets' font chosen, and its atlas built for a frame of `width` x `height` px with the RGBA copy the GL
+    /// side uploads. 0 x 0: the size is not known yet, and the first frame builds the atlas. Optional.
+    void prepare(const std::string& assetsDir, int width, int height);
+    /// Creates the GL side (and first what prepare() makes, when it was not called). Error message or empty.
     std::string init(bool glesShaders, const std::string& assetsDir);
     /// Makes this renderer's ImGui context the current one (before feeding it window events).
     void makeCurrent();

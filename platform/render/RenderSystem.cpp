@@ -409,6 +409,11 @@ std::string RenderSystem::open() {
     if (d.options.offscreen) {
         if (std::string err = d.offscreen.create(d.options.gles); !err.empty()) return "off-screen drawing: " + err;
     } else {
+        // While the GL driver loads on its worker: the CPU side of the first frame (fonts, glyph atlases).
+        d.renderer->setAssetsDir(d.options.assetsDir);
+        d.renderer->prepare();
+        if (d.options.fullscreen) d.gui->prepare(d.options.assetsDir, 0, 0);  // its size is known once it opens
+        else d.gui->prepare(d.options.assetsDir, d.width, d.height);
         waitForGraphicsDriver();  // SDL's video calls from one thread at a time
         setWindowHints();
         skipUnreachableWayland();
