@@ -865,7 +865,8 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::prepare() {
-    prefetchGeneratedTextures();
+    // Not the generated textures: their threads' start competed with the driver's loading for the process's
+    // memory map and slowed both (26 ms to start them then); init() starts them.
     (void)m_impl->prepareFont();
 }
 

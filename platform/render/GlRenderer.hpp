@@ -23,9 +23,8 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    /// Before the GL context exists (the window does it while the GL driver loads): the generated textures
-    /// start on their worker threads and the 3D texts' glyph atlas is read with its mip levels. Optional;
-    /// setAssetsDir() first.
+    /// Before the GL context exists (the window does it while the GL driver loads): the 3D texts' glyph atlas
+    /// is read with its mip levels. Optional; setAssetsDir() first.
     void prepare();
     /// Compiles the shaders; the context must be current. Error message or empty.
     std::string init(bool glesShaders);
