@@ -525,11 +525,18 @@ void GuiRenderer::Impl::dropdown(Dropdown& dd, ImVec2 size, UiSystem* ui) {
     ImGui::SetNextItemWidth(size.x);
     const bool valid = dd.value >= 0 && dd.value < static_cast<int>(dd.options.size());
     const std::string preview = valid ? dd.options[static_cast<std::size_t>(dd.value)] : std::string();
+    // The list exactly as tall as its rows: the combo's own fit left the last row's lower few pixels outside the
+    // list, where a click did nothing.
+    const float rowHeight = px * 1.5f;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float listHeight =
+        static_cast<float>(dd.options.size()) * (rowHeight + style.ItemSpacing.y) + 2.0f * style.WindowPadding.y;
+    ImGui::SetNextWindowSizeConstraints({size.x, listHeight}, {FLT_MAX, listHeight});
     if (ImGui::BeginCombo("##dropdown", preview.c_str())) {
         Dropdown* target = &dd;
         for (int k = 0; k < static_cast<int>(dd.options.size()); ++k) {
             const bool selected = k == dd.value;
-            if (ImGui::Selectable(dd.options[static_cast<std::size_t>(k)].c_str(), selected, 0, {0, px * 1.5f}))
+            if (ImGui::Selectable(dd.options[static_cast<std::size_t>(k)].c_str(), selected, 0, {0, rowHeight}))
                 queue(ui, [target, k] { target->select(k); });
         }
         ImGui::EndCombo();

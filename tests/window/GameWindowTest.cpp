@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 #include <pthread.h>
 
 #include <atomic>
@@ -168,6 +170,26 @@ TEST_F(GameWindow, AStartThatStopsBeforeItsWindowOpensEndsCleanly) {
     broken.reset();
     std::error_code ec;
     fs::remove_all(root, ec);
+}
+
+// Every row of a dropdown's list takes a click to its lower edge: the last language, clicked a pixel above the
+// bottom of its row (the list was once a few pixels shorter than its rows, and a click there did nothing).
+TEST_F(GameWindow, TheLastRowOfADropdownTakesAClickToItsEdge) {
+    click("/Canvas/UiEdit/SettingsButton");
+    auto& language = at<platform::Dropdown>("/Canvas/SettingsPanel/Language");
+    ASSERT_EQ(language.value, 0);
+    click("/Canvas/SettingsPanel/Language");
+    const ImGuiWindow* list = ImGui::FindWindowByName("##Combo_00");
+    ASSERT_TRUE(list && list->Active) << "the list did not open";
+    const int x = static_cast<int>(list->Pos.x + list->Size.x / 2);
+    const int y = static_cast<int>(list->Pos.y + list->WindowPadding.y + list->ContentSize.y) - 1;
+    mouseMove(x, y, false);
+    frames(2);
+    mouseButton(x, y, true);
+    frames(2);
+    mouseButton(x, y, false);
+    frames(3);
+    EXPECT_EQ(language.value, static_cast<int>(language.options.size()) - 1);
 }
 
 // The stance slider drags from one end to the other with the pointer; the body follows at every change.
