@@ -525,12 +525,13 @@ void GuiRenderer::Impl::dropdown(Dropdown& dd, ImVec2 size, UiSystem* ui) {
     ImGui::SetNextItemWidth(size.x);
     const bool valid = dd.value >= 0 && dd.value < static_cast<int>(dd.options.size());
     const std::string preview = valid ? dd.options[static_cast<std::size_t>(dd.value)] : std::string();
-    // The list exactly as tall as its rows: the combo's own fit left the last row's lower few pixels outside the
-    // list, where a click did nothing.
+    // The list as tall as its rows, at most eight (more scroll, as in the combo's own default): the combo's own fit
+    // left the last row's lower few pixels outside the list, where a click did nothing.
     const float rowHeight = px * 1.5f;
     const ImGuiStyle& style = ImGui::GetStyle();
+    const int rowsShown = std::min(static_cast<int>(dd.options.size()), 8);
     const float listHeight =
-        static_cast<float>(dd.options.size()) * (rowHeight + style.ItemSpacing.y) + 2.0f * style.WindowPadding.y;
+        static_cast<float>(rowsShown) * (rowHeight + style.ItemSpacing.y) + 2.0f * style.WindowPadding.y;
     ImGui::SetNextWindowSizeConstraints({size.x, listHeight}, {FLT_MAX, listHeight});
     if (ImGui::BeginCombo("##dropdown", preview.c_str())) {
         Dropdown* target = &dd;
