@@ -814,18 +814,24 @@ struct GlRenderer::Impl {
             glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             return;
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+        glUseProgram(smoothProgram);
+        glUniform2f(smoothTexel, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+        glUniform1i(smoothScene, 0);
+        drawOverPicture(screen.fbo, screenScene.color);
+    }
+
+    /// One screen triangle of the program in use over framebuffer `fbo`, reading `picture` on unit 0: no depth,
+    /// blending, culling or scissor; depth test and writes are back on after it.
+    void drawOverPicture(GLuint fbo, GLuint picture) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
-        glUseProgram(smoothProgram);
-        glUniform2f(smoothTexel, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
-        glUniform1i(smoothScene, 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, screenScene.color);
+        glBindTexture(GL_TEXTURE_2D, picture);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
@@ -1364,21 +1370,8 @@ void GlRenderer::blitScreenTo(unsigned fbo) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, d.width, d.height);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
     glUseProgram(d.presentProgram);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, d.screen.color);
-    glBindVertexArray(d.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    d.drawOverPicture(fbo, d.screen.color);
 }
 
 bool GlRenderer::read(RenderTexture* rt, int x, int y, int w, int h, Image& out, std::string& error) {

@@ -406,11 +406,11 @@ std::string RenderSystem::open() {
     if (d.open) return {};
     d.width = std::max(1, d.options.width);
     d.height = std::max(1, d.options.height);
+    d.renderer->setAssetsDir(d.options.assetsDir);
     if (d.options.offscreen) {
         if (std::string err = d.offscreen.create(d.options.gles); !err.empty()) return "off-screen drawing: " + err;
     } else {
         // While the GL driver loads on its worker: the CPU side of the first frame (fonts, glyph atlases).
-        d.renderer->setAssetsDir(d.options.assetsDir);
         d.renderer->prepare();
         if (d.options.fullscreen) d.gui->prepare(d.options.assetsDir, 0, 0);  // its size is known once it opens
         else d.gui->prepare(d.options.assetsDir, d.width, d.height);
@@ -453,7 +453,6 @@ std::string RenderSystem::open() {
     if (gl::version() < (gles ? 30 : 33))
         return std::string(gles ? "OpenGL ES 3.0" : "OpenGL 3.3") + " is needed; the driver offers " +
                std::to_string(gl::version() / 10) + "." + std::to_string(gl::version() % 10);
-    d.renderer->setAssetsDir(d.options.assetsDir);
     if (std::string err = d.renderer->init(gles); !err.empty()) return err;
     if (std::string err = d.gui->init(gles, d.options.assetsDir); !err.empty()) return err;
     if (d.window) {

@@ -117,6 +117,10 @@ protected:
     void click(const std::string& path) {
         int x, y;
         centre(at<platform::Widget>(path), x, y);
+        clickAt(x, y);
+    }
+    /// A click at window px (x, y): the pointer comes, then the button goes down and up, a few frames apart.
+    void clickAt(int x, int y) {
         mouseMove(x, y, false);
         frames(1);
         mouseButton(x, y, true);
@@ -182,13 +186,7 @@ TEST_F(GameWindow, TheLastRowOfADropdownTakesAClickToItsEdge) {
     const ImGuiWindow* list = ImGui::FindWindowByName("##Combo_00");
     ASSERT_TRUE(list && list->Active) << "the list did not open";
     const int x = static_cast<int>(list->Pos.x + list->Size.x / 2);
-    const int y = static_cast<int>(list->Pos.y + list->WindowPadding.y + list->ContentSize.y) - 1;
-    mouseMove(x, y, false);
-    frames(2);
-    mouseButton(x, y, true);
-    frames(2);
-    mouseButton(x, y, false);
-    frames(3);
+    clickAt(x, static_cast<int>(list->Pos.y + list->WindowPadding.y + list->ContentSize.y) - 1);
     EXPECT_EQ(language.value, static_cast<int>(language.options.size()) - 1);
 }
 
