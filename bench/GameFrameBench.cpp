@@ -24,6 +24,7 @@
 
 #include "app/registerGame.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -40,6 +41,15 @@ double processCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+/// What the garage reads from the store when it loads (a fresh store here: rim set 1, no spoiler, white paint, the
+/// default plate), for runs that start on the road map without it. Without these mirror fields the road map
+/// shows all six rim sets of the car at once, one over another: a frame no player meets.
+void loadProgressAsTheGarageDoes() {
+    for (const char* cls : {"PlayerPrefsManager", "PlayerPrefsBoolCoolor", "PlayerPrefsDisk", "PlayerPrefsSpoiler"})
+        if (const auto* type = platform::Registry::instance().find(cls))
+            if (const auto* load = type->op("Load")) load->invoke(nullptr, {});
 }
 
 /// A copy of the game's scenes and assets whose road map holds `extra` more objects of inert scenery: boxes and
@@ -77,7 +87,7 @@ struct HeadlessRoads {
         o.rootDir = root;
         o.buildList = {"roads"};
         rt = std::make_unique<platform::Runtime>(o);
-        error = rt->start();
+        error = rt->start(loadProgressAsTheGarageDoes);
     }
     ~HeadlessRoads() { platform::input().reset(); }
 
@@ -146,7 +156,7 @@ void driveFrames(benchmark::State& state, int quality, int width, int height) {
     o.rootDir = DG_SOURCE_ROOT;
     o.buildList = {"roads"};
     platform::Runtime rt(o);
-    if (const std::string err = rt.start(); !err.empty()) {
+    if (const std::string err = rt.start(loadProgressAsTheGarageDoes); !err.empty()) {
         state.SkipWithError(err.c_str());
         return;
     }
@@ -224,7 +234,7 @@ void startupToFirstFrame(benchmark::State& state) {
         o.rootDir = DG_SOURCE_ROOT;
         o.buildList = {"roads"};
         rt = std::make_unique<platform::Runtime>(o);
-        if (std::string err = rt->start(); !err.empty()) return err;
+        if (std::string err = rt->start(loadProgressAsTheGarageDoes); !err.empty()) return err;
         if (!rt->window()) return "no off-screen drawing (no GL driver)";
         rt->frame();
         rt->window()->readFrame(px);
