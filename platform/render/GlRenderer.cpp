@@ -164,32 +164,38 @@ void main() { fragColor = vec4(1.0); }
 )";
 
 const char* kSkyVs = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+// The far plane's points share one clip w, so the way from the camera to them is affine across the screen:
+// worked out at the three corners and interpolated, instead of inverting the view at every pixel.
+out vec3 vDir;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = far.xyz / far.w - uCamPos;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
-in vec2 vNdc;
+in vec3 vDir;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 void main() {
-    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - uCamPos);
+    vec3 dir = normalize(vDir);
     float t = dir.y;
     vec3 col = t > 0.0 ? mix(uHorizon, uTop, pow(clamp(t, 0.0, 1.0), 0.55))
                        : mix(uHorizon, uGround, clamp(-t * 6.0, 0.0, 1.0));
+    // The sun's disc and glow, s^900 and s^40, by squaring: llvmpipe's pow is a logarithm and an exponential.
     float s = max(dot(dir, uToSun), 0.0);
-    col += uSunColor * (pow(s, 900.0) * 4.0 + pow(s, 40.0) * 0.18) * step(-0.02, t);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+    float s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
+    float s40 = s32 * s8, s900 = s512 * s256 * s128 * s4;
+    col += uSunColor * (s900 * 4.0 + s40 * 0.18) * step(-0.02, t);
     fragColor = vec4(col, 1.0);
 }
 )";
