@@ -204,6 +204,39 @@ struct GuiRenderer::Impl {
         dl->AddText(f, px, pos, col(c), b, e, wrap);
     }
 
+    /// The immediate-mode labels, on plates of the opposite brightness rather than outlined: their figures run
+    /// to a few hundred glyphs, which an outline would draw six times over (on llvmpipe a tenth of a driving
+    /// frame). Lines that follow one another down the screen share one plate.
+    void labels(ImDrawList* dl, const std::vector<GuiLabel>& list) {
+        const float pad = 4.0f * scale;
+        struct Plate {
+            ImVec2 a, b;
+            bool bright;  ///< Of the text: a dark plate under bright text, a light one under dark text.
+        };
+        std::vector<Plate> plates;
+        for (const GuiLabel& l : list) {
+            if (l.text.empty()) continue;
+            const float px = static_cast<float>(l.fontSize) * scale;
+            const ImVec2 at{l.x * scale, l.y * scale};
+            const ImVec2 size = measure(px, l.text, l.width > 0 ? l.width * scale : 0.0f);
+            const Plate p{{at.x - pad, at.y}, {at.x + size.x + pad, at.y + size.y}, luminance(l.color) > 0.45f};
+            Plate* last = plates.empty() ? nullptr : &plates.back();
+            // The next line of a column: the same brightness and left edge, at most half a line below the last.
+            if (last && last->bright == p.bright && std::abs(last->a.x - p.a.x) < pad && p.a.y >= last->a.y &&
+                p.a.y <= last->b.y + size.y * 0.5f)
+                last->b = {std::max(last->b.x, p.b.x), std::max(last->b.y, p.b.y)};
+            else plates.push_back(p);
+        }
+        for (const Plate& p : plates)
+            dl->AddRectFilled({p.a.x, p.a.y - pad * 0.5f}, {p.b.x, p.b.y + pad * 0.5f},
+                              p.bright ? col(0, 0, 0, 0.45f) : col(1, 1, 1, 0.45f), pad);
+        for (const GuiLabel& l : list) {
+            const float px = static_cast<float>(l.fontSize) * scale;
+            dl->AddText(fontFor(px), px, {l.x * scale, l.y * scale}, col(l.color), l.text.c_str(),
+                        l.text.c_str() + l.text.size(), l.width > 0 ? l.width * scale : 0.0f);
+        }
+    }
+
     /// Size of `s` at `px`.
     ImVec2 measure(float px, const std::string& s, float wrap = 0.0f) const {
         return fontFor(px)->CalcTextSizeA(px, 1e9f, wrap, s.c_str(), s.c_str() + s.size());
@@ -393,10 +426,7 @@ void GuiRenderer::frame(Scene& scene, const std::vector<GuiLabel>& labels, int w
     // Immediate-mode labels of this frame's GUI pass (figures for testers), beneath every widget so that a menu
     // or panel covers them, top to bottom as they were asked for.
     split.SetCurrentChannel(dl, 0);
-    for (const GuiLabel& l : labels) {
-        const float px = static_cast<float>(l.fontSize) * d.scale;
-        d.text(dl, px, {l.x * d.scale, l.y * d.scale}, l.color, l.text, l.width > 0 ? l.width * d.scale : 0.0f);
-    }
+    d.labels(dl, labels);
     split.Merge(dl);
     d.endScreen();
     // Forget the edit buffers of fields that are gone.

@@ -33,12 +33,23 @@ public:
     static void describe(Describer<Figures>&) {}
 };
 
+/// Two lines of figures, the first much shorter than the second.
+class TwoLines final : public Behaviour {
+public:
+    void onGui() override {
+        guiLabel(0, 0, 1920, 100, "Mass: 1060", 80);
+        guiLabel(0, 100, 1920, 100, "Center: (0.00, 0.25, 0.05)", 80);
+    }
+    static void describe(Describer<TwoLines>&) {}
+};
+
 /// Widgets drawn over a dark frame of 960 × 540 px (half the reference size), with a pointer the test moves.
 class GuiDraw : public ::testing::Test {
 protected:
     void SetUp() override {
         Registry::instance().add<Counter>("Counter");
         Registry::instance().add<Figures>("Figures");
+        Registry::instance().add<TwoLines>("TwoLines");
         ASSERT_EQ(s.startError(), "");
         WindowOptions o;
         o.offscreen = true;
@@ -50,7 +61,7 @@ protected:
         if (!err.empty()) GTEST_SKIP() << "no GL driver: " << err;
         s.engine().addSystem(&ui);
         s.engine().addSystem(rs.get());
-        s.camera("Cam", {0, 0, -5}, 0, {0.05f, 0.05f, 0.05f, 1});
+        cam = &s.camera("Cam", {0, 0, -5}, 0, {0.05f, 0.05f, 0.05f, 1});
     }
     Image frame(const std::string& keep = {}) {
         s.engine().runFrame(1.0f / 60.0f);
@@ -72,6 +83,7 @@ protected:
     UiSystem ui;
     std::unique_ptr<RenderSystem> rs;
     TestScene s;
+    Camera* cam = nullptr;
 };
 
 TEST_F(GuiDraw, ButtonsAreDrawnScaledAndGreyedWhenNotInteractable) {
@@ -148,6 +160,21 @@ TEST_F(GuiDraw, ImmediateLabelsAreCoveredByAPanel) {
     menu.width = 1920, menu.height = 1080;
     menu.color = {0.1f, 0.1f, 0.12f, 1};
     EXPECT_EQ(lit(frame("gui_label_under_panel")), 0) << "an opaque menu hides the figures";
+}
+
+TEST_F(GuiDraw, ImmediateLabelsReadOverABrightViewOnOnePlate) {
+    cam->backgroundColor = {0.85f, 0.85f, 0.85f, 1};
+    s.add("Tester").addComponent<TwoLines>();
+    const Image img = frame("gui_label_plate");
+    int lit = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 960; ++x) lit += img.at(x, y)[0] > 235;
+    EXPECT_GT(lit, 1500) << "white figures stand out from a light grey view";
+    // The lines share a plate as wide as the longer one: dark past the first line's end and between the lines.
+    EXPECT_LT(img.at(350, 22)[0], 150) << "beside the short first line";
+    EXPECT_LT(img.at(420, 48)[0], 150) << "where the lines meet";
+    EXPECT_GT(img.at(900, 22)[0], 200) << "the view beyond the plate";
+    EXPECT_GT(img.at(20, 120)[0], 200) << "the view below the plate";
 }
 
 TEST_F(GuiDraw, PointerDownAndUpOnAButtonRunItsBindingInTheInputPhase) {
