@@ -205,8 +205,8 @@ struct GuiRenderer::Impl {
     }
 
     /// The immediate-mode labels, on plates of the opposite brightness rather than outlined: their figures run
-    /// to a few hundred glyphs, which an outline would draw six times over (on llvmpipe a tenth of a driving
-    /// frame). Lines that follow one another down the screen share one plate.
+    /// to a few hundred glyphs, which an outline would draw six times over (on llvmpipe 5-7 % of a driving
+    /// frame's work). Lines that follow one another down the screen share one plate.
     void labels(ImDrawList* dl, const std::vector<GuiLabel>& list) {
         const float pad = 4.0f * scale;
         struct Plate {
