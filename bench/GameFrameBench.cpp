@@ -24,11 +24,14 @@
 
 #include "app/registerGame.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/core/Registry.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/ui/Input.hpp"
+#include "progress/PlayerPrefsBoolCoolor.hpp"
+#include "progress/PlayerPrefsDisk.hpp"
+#include "progress/PlayerPrefsManager.hpp"
+#include "progress/PlayerPrefsSpoiler.hpp"
 
 namespace {
 
@@ -47,9 +50,10 @@ double processCpuMs() {
 /// default plate), for runs that start on the road map without it. Without these mirror fields the road map
 /// shows all six rim sets of the car at once, one over another: a frame no player meets.
 void loadProgressAsTheGarageDoes() {
-    for (const char* cls : {"PlayerPrefsManager", "PlayerPrefsBoolCoolor", "PlayerPrefsDisk", "PlayerPrefsSpoiler"})
-        if (const auto* type = platform::Registry::instance().find(cls))
-            if (const auto* load = type->op("Load")) load->invoke(nullptr, {});
+    game::PlayerPrefsManager::Load();
+    game::PlayerPrefsBoolCoolor::Load();
+    game::PlayerPrefsDisk::Load();
+    game::PlayerPrefsSpoiler::Load();
 }
 
 /// A copy of the game's scenes and assets whose road map holds `extra` more objects of inert scenery: boxes and
